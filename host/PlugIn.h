@@ -1,0 +1,103 @@
+// PlugIn: the effect instance, its design state, its dialog and its output stream.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "dialog/PropDialog.h"
+#include "host/QVEffect.h"
+
+class PlugIn final : public QVEffect {
+public:
+    // Filter-type codes held in m_filterType.
+    static constexpr int32_t kLowPass = 1;
+    static constexpr int32_t kHighPass = -1;
+    static constexpr int32_t kBandPass = 2;
+    static constexpr int32_t kBandStop = 3;
+    static constexpr int32_t kDifferentiator = 4;
+    static constexpr int32_t kHilbert = 5;
+    // m_bypass while the output is bypassed.
+    static constexpr int32_t kBypassed = 26;
+    // m_irPath holds at most this many bytes.
+    static constexpr size_t kMaxPathLength = 1023;
+
+    PlugIn(HostCallback callback, uint32_t secondWord, uint32_t thirdWord);
+    ~PlugIn() override;
+
+    // Host slots.
+    void GetEffectName(char* name) override;
+    void StartProcessing() override;
+    int32_t Process(uint32_t word, PinBuffer** outputs, uint32_t word2) override;
+    void StopProcessing() override;
+    bool GetPinName(int32_t index, int32_t direction, char* text) override;
+    int32_t GetPinFormat(int32_t index, int32_t direction, PinBuffer* record) override;
+    HWND GetPropertyWindow() override;
+    void SaveSettings() override;
+    void LoadSettings() override;
+    void HostValueChanged(int32_t value, int32_t index) override;
+
+    // Output staging.
+    bool FreeBuffers();
+    void AllocateOutput();
+
+    // Window and length estimation. EstimateLength returns false, and changes
+    // nothing, when the tap count is beyond what the instance can hold.
+    bool EstimateLength(double df, double attenuationDb);
+    bool AllocateBuffers(int32_t n);
+    void ComputeWindow(double beta, int32_t n);
+
+    // Ideal impulse responses into m_ideal (n elements).
+    void IdealLowHigh(int32_t s, double wc, int32_t n);
+    void IdealBand(int32_t s, double w1, double w2, int32_t n);
+    void IdealDifferentiator(double wc, int32_t n);
+    void IdealHilbert(double wc, int32_t n);
+
+    // The design driver. The design steps return false when the design could
+    // not be held (tap count beyond the bound, or no memory).
+    void UpdateDesign(int32_t type);
+    bool DesignLowHigh(int32_t s, double fs, double fa, double fb, double aPass, double aStop);
+    bool DesignBand(int32_t s, double fs, double c, double d, double e, double f, double aPass, double aStop);
+    bool DesignDifferentiator(double fs, double f, double aStop);
+    bool DesignHilbert(double fs, double f, double aStop);
+    void ReadParameters(int32_t which, int32_t type);
+
+    // Forms m_impulse, writes the text file when asked, updates the graph.
+    void PublishResponse();
+
+    // Host requests used throughout.
+    int32_t HostValue(int32_t index);
+    PinBuffer QueryOutputPin();
+
+    PropDialog m_dialog;
+    std::atomic<int32_t> m_bypass{0};
+    double* m_outBuffer = nullptr;
+    double* m_window = nullptr;
+    double* m_impulse = nullptr;
+    double* m_ideal = nullptr;
+    std::atomic<int32_t> m_length{0};
+    double m_beta = 0.0;
+    int32_t m_filterType = 0;
+    double m_f2 = 0.0;
+    double m_f4 = 0.0;
+    double m_f1 = 0.0;
+    double m_f3 = 0.0;
+    double m_aPass = 0.0;
+    double m_aStop = 0.0;
+    double m_fs = 0.0;
+    std::string m_irPath;
+    uint8_t m_gang34 = 0;
+    uint8_t m_gang12 = 0;
+    uint8_t m_running = 0;
+
+    // Elements that m_outBuffer holds, and the tap count of the coefficients it
+    // holds now. Process copies that many, so a block never pairs a new length
+    // with the coefficients of an older design.
+    int32_t m_outBufferSize = 0;
+    std::atomic<int32_t> m_outLength{0};
+    // Elements that the three design arrays hold.
+    int32_t m_arraySize = 0;
+
+private:
+    void CopyToPin(PinBuffer& pin, int32_t elements) const;
+};
