@@ -1,0 +1,86 @@
+// PlugIn's output stream: the staging buffer and the processing call.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "host/PlugIn.h"
+
+namespace {
+
+int32_t NonNegative(int32_t v) { return v < 0 ? 0 : v; }
+
+void ClearElements(PinBuffer& pin, int32_t elements, int32_t elementSize) {
+    if (pin.data == nullptr) return;
+    const int32_t n = std::min(NonNegative(elements), NonNegative(pin.capacity));
+    std::memset(pin.data, 0, static_cast<size_t>(n) * static_cast<size_t>(elementSize));
+}
+
+}  // namespace
+
+bool PlugIn::FreeBuffers() {
+    delete[] m_outBuffer;
+    delete[] m_window;
+    delete[] m_impulse;
+    delete[] m_ideal;
+    m_outBuffer = m_window = m_impulse = m_ideal = nullptr;
+    m_outBufferSize = 0;
+    m_arraySize = 0;
+    m_outLength.store(0);
+    return true;
+}
+
+void PlugIn::AllocateOutput() {
+    const PinBuffer pin = QueryOutputPin();
+    int32_t elements = -1;
+    if (pin.flags & PlayBuffer) {
+        elements = HostValue(0);
+    } else if (pin.flags & VarLen) {
+        elements = pin.capacity;
+    }
+    if (elements < 0) return;  // neither format: keep what there is
+    FreeBuffers();
+    m_outBuffer = new (std::nothrow) double[static_cast<size_t>(elements)]();
+    m_outBufferSize = m_outBuffer ? elements : 0;
+}
+
+void PlugIn::CopyToPin(PinBuffer& pin, int32_t elements) const {
+    if (pin.data == nullptr || m_outBuffer == nullptr) return;
+    const int32_t n = std::min({NonNegative(elements), NonNegative(pin.capacity), m_outBufferSize});
+    std::memcpy(pin.data, m_outBuffer, static_cast<size_t>(n) * sizeof(double));
+}
+
+int32_t PlugIn::Process(uint32_t, PinBuffer** outputs, uint32_t) {
+    if (outputs == nullptr || outputs[0] == nullptr) return 1;
+    PinBuffer& pin = *outputs[0];
+    const uint32_t blockType = pin.flags & PinBlockTypeMask;
+    const uint32_t sampleFormat = pin.flags & PinSampleFormatMask;
+    int32_t elementSize = 0;
+    // A pair without an element size: nothing can be written safely.
+    if (ElementSize(blockType, sampleFormat, &elementSize) != 0) return 1;
+
+    if (m_bypass.load(std::memory_order_relaxed) == kBypassed) {
+        ClearElements(pin, pin.count, elementSize);
+        return 1;
+    }
+    ClearElements(pin, pin.capacity, elementSize);
+
+    if (pin.flags == PlayBuffer) {
+        CopyToPin(pin, pin.count);
+    } else if (blockType == VarLen) {
+        if ((sampleFormat & SampleFormat64) && pin.data != nullptr) {
+            if (m_length.load(std::memory_order_relaxed) > pin.capacity) {
+                pin.count = 0;
+            } else {
+                // The taps now staged, whole: the previous design while a new
+                // one is being computed, the new one once it has been staged.
+                const int32_t staged = std::min({m_outLength.load(std::memory_order_relaxed),
+                                                 NonNegative(pin.capacity), m_outBufferSize});
+                pin.count = staged;
+                CopyToPin(pin, staged);
+            }
+        }
+    } else if (blockType == SampleBlock || blockType == SingleValue) {
+        if (sampleFormat == SampleFormat64) CopyToPin(pin, blockType == SampleBlock ? pin.count : 1);
+    }
+    return 1;
+}
