@@ -2,6 +2,7 @@
 #include "hostapp/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,7 +28,9 @@ std::string WriteFileAtomically(const std::string& path, std::string_view conten
     }
     const int writeErrno = errno;
     const bool ok = written == contents.size() && fsync(fd) == 0;
-    fchmod(fd, 0644);
+    // Keep the mode of the file that is replaced; a new file gets rw-r--r--.
+    struct stat existing {};
+    fchmod(fd, stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644);
     close(fd);
     if (!ok || std::rename(name.data(), path.c_str()) != 0) {
         const int err = ok ? errno : writeErrno;

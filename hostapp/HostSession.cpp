@@ -1,6 +1,8 @@
 // HostSession: plug-in loading and instance creation for the commands.
 #include "hostapp/HostSession.h"
 
+#include "platform/window/MessageQueue.h"
+
 HostSession::HostSession(const HostOptions& options) {
     const std::string path = options.pluginPath.empty() ? PluginLibrary::DefaultPath() : options.pluginPath;
     m_library = std::make_unique<PluginLibrary>(path);
@@ -22,3 +24,5 @@ HostInstance& HostSession::CreateInstance() {
     PumpUi();
     return *m_instances.back();
 }
+
+void HostSession::PumpUi() { PumpMessages(); }

@@ -1,0 +1,1 @@
+target_sources(vardex_plugin PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/PlugInDesign.cpp)
