@@ -1,4 +1,4 @@
-// The ideal impulse responses, computed for offsets 0 .. M and mirrored.
+// The ideal impulse responses, with the sines and cosines of offsets -i and +i shared.
 #include "design/IdealResponse.h"
 
 #include <cmath>
@@ -7,19 +7,27 @@
 namespace vardex::design {
 namespace {
 
-enum class Symmetry { kEven, kOdd };
+// The taps at offsets +i and -i, computed together from one evaluation of the sines and
+// cosines. The -i tap is what the formula gives at -i, using sin(-x) = -sin(x),
+// cos(-x) = cos(x), pi (-i) = -(pi i) and (-a) - (-b) = b - a, all exact; it differs from
+// plus (even types) or -plus (odd types) only in the sign of a zero that a difference
+// produces.
+struct TapPair {
+  double plus;
+  double minus;
+};
 
-// Writes the centre, then tapAt(i) at offsets +i and (negated for odd symmetry) -i.
-template <typename TapAt>
-void WriteSymmetric(std::span<double> out, Symmetry symmetry, double centre, TapAt tapAt) {
+// Writes the centre, then the pairs at offsets 1 .. M.
+template <typename PairAt>
+void WriteMirrored(std::span<double> out, double centre, PairAt pairAt) {
   const auto n = static_cast<int64_t>(out.size());
   if (n == 0) return;
   const int64_t m = (n - 1) / 2;
   out[m] = centre;
   for (int64_t i = 1; i <= m; ++i) {
-    const double tap = tapAt(static_cast<double>(i));
-    out[m + i] = tap;
-    out[m - i] = symmetry == Symmetry::kEven ? tap : -tap;
+    const TapPair taps = pairAt(static_cast<double>(i));
+    out[m + i] = taps.plus;
+    out[m - i] = taps.minus;
   }
   if (n % 2 == 0) out[n - 1] = 0.0;
 }
@@ -31,25 +39,34 @@ double ComplementCentre(int s) { return static_cast<double>((1 - int64_t{s}) / 2
 
 void IdealLowHigh(std::span<double> out, int s, double wc) {
   const double sign = s;
-  WriteSymmetric(out, Symmetry::kEven, sign * wc / kPi + ComplementCentre(s),
-                 [&](double i) { return sign * std::sin(wc * i) / (kPi * i); });
+  WriteMirrored(out, sign * wc / kPi + ComplementCentre(s), [&](double i) {
+    const double tap = sign * std::sin(wc * i) / (kPi * i);  // numerator and denominator flip
+    return TapPair{tap, tap};
+  });
 }
 
 void IdealBand(std::span<double> out, int s, double w1, double w2) {
   const double sign = s;
-  WriteSymmetric(out, Symmetry::kEven, sign * (w2 - w1) / kPi + ComplementCentre(s),
-                 [&](double i) { return sign * (std::sin(w2 * i) - std::sin(w1 * i)) / (kPi * i); });
+  WriteMirrored(out, sign * (w2 - w1) / kPi + ComplementCentre(s), [&](double i) {
+    const double upper = std::sin(w2 * i);
+    const double lower = std::sin(w1 * i);
+    return TapPair{sign * (upper - lower) / (kPi * i), sign * (lower - upper) / -(kPi * i)};
+  });
 }
 
 void IdealDifferentiator(std::span<double> out, double wc) {
-  WriteSymmetric(out, Symmetry::kOdd, 0.0, [&](double i) {
-    return wc * (std::cos(wc * i) / (kPi * i) - std::sin(wc * i) / (kPi * (i * i)));
+  WriteMirrored(out, 0.0, [&](double i) {
+    const double cosine = std::cos(wc * i) / (kPi * i);
+    const double sine = std::sin(wc * i) / (kPi * (i * i));
+    return TapPair{wc * (cosine - sine), wc * (sine - cosine)};
   });
 }
 
 void IdealHilbert(std::span<double> out, double wc) {
-  WriteSymmetric(out, Symmetry::kOdd, 0.0,
-                 [&](double i) { return (1.0 - std::cos(wc * i)) / (kPi * i); });
+  WriteMirrored(out, 0.0, [&](double i) {
+    const double tap = (1.0 - std::cos(wc * i)) / (kPi * i);
+    return TapPair{tap, -tap};
+  });
 }
 
 }  // namespace vardex::design

@@ -11,9 +11,8 @@ inline constexpr double kPi = 3.141592653589793;
 // M = (N - 1) / 2; the centre tap has its own formula. Valid inputs: odd N (the design's
 // tap counts), cutoffs in radians per sample (any finite value is computed by the same
 // formulas), s = +1 or -1. N = 0 writes nothing; an even N, which has no offset for its
-// last element, sets that element to 0. Offsets -i and +i are computed once and mirrored,
-// which gives exactly what evaluating the formula at -i gives, since sin and cos are odd and
-// even to the bit and negation is exact.
+// last element, sets that element to 0. Each pair of offsets -i and +i shares one evaluation
+// of its sines and cosines, and both taps are bit for bit what the formula gives at them.
 
 // Low pass (s = +1) or high pass (s = -1): s sin(wc i) / (pi i); centre s wc / pi + (1 - s) / 2.
 void IdealLowHigh(std::span<double> out, int s, double wc);
