@@ -3,7 +3,7 @@
 #include <new>
 
 #include "host/PlugIn.h"
-#include "platform/ui/CWinApp.h"
+#include "platform/ui/WinApp.h"
 
 namespace {
 
@@ -17,6 +17,7 @@ public:
 };
 
 VardexApp theApp;
+[[maybe_unused]] const BOOL theAppStarted = AfxWinInit();
 
 }  // namespace
 

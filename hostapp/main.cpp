@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "hostapp/Commands.h"
+#include "hostapp/DesignCommand.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"vardex-host: loads the Vardex effect plug-in, runs it and shows its dialog"};
@@ -20,12 +21,23 @@ int main(int argc, char** argv) {
     runCommand->add_option("--blocks", run.blocks, "Number of blocks to process")->check(CLI::Range(1, 100000000));
     runCommand->add_flag("--realtime", run.realtime, "Pace processing at the block rate");
 
+    HostOptions designHost;
+    DesignOptions design;
+    CLI::App* designCommand =
+        app.add_subcommand("design", "Enter one design through the dialog, process one block and report it");
+    designHost.AddTo(*designCommand);
+    AddDesignOptions(*designCommand, design);
+
     try {
         app.parse(argc, argv);
+        if (designCommand->parsed()) return RunDesign(designHost, design);
         if (info->parsed()) return RunInfo(infoOptions);
         if (runCommand->parsed()) return RunProcessing(runOptions, run);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "vardex-host: %s\n", e.what());
+        return 2;
     } catch (const CommandError& e) {
         std::fprintf(stderr, "vardex-host: %s\n", e.message.c_str());
         return e.exitCode;
