@@ -44,22 +44,18 @@ enum : int32_t {
 };
 
 // Block types (flags AND PinBlockTypeMask).
-enum : uint32_t {
-    SampleBlock = 1,
-    PlayBuffer = 2,
-    SingleValue = 256,
-    VarLen = 8192,
-    PinBlockTypeMask = 8451,
-};
+constexpr uint32_t SampleBlock = 1;
+constexpr uint32_t PlayBuffer = 2;
+constexpr uint32_t SingleValue = 256;
+constexpr uint32_t VarLen = 8192;
+constexpr uint32_t PinBlockTypeMask = 8451;
 
 // Sample formats (flags AND PinSampleFormatMask).
-enum : uint32_t {
-    SampleFormat4 = 4,
-    SampleFormat8 = 8,
-    SampleFormat32 = 32,
-    SampleFormat64 = 64,
-    PinSampleFormatMask = 252,
-};
+constexpr uint32_t SampleFormat4 = 4;
+constexpr uint32_t SampleFormat8 = 8;
+constexpr uint32_t SampleFormat32 = 32;
+constexpr uint32_t SampleFormat64 = 64;
+constexpr uint32_t PinSampleFormatMask = 252;
 
 // The host's descriptor of one pin's memory. Counts are in elements.
 struct PinBuffer {

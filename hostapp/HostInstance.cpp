@@ -58,7 +58,7 @@ int32_t HostInstance::Callback(QVEffect* effect, int32_t opcode, int32_t index, 
 }
 
 int32_t HostInstance::Answer(int32_t opcode, int32_t index, void* pointer) {
-    if (m_observer) m_observer(opcode, index);
+    if (m_opcodeObserver && opcode != OpBeginOutputUpdate) m_opcodeObserver(opcode, index);
     switch (opcode) {
     case OpSetInputCount:
         SetPinCount(m_inputCount, index);
@@ -107,6 +107,7 @@ int32_t HostInstance::Answer(int32_t opcode, int32_t index, void* pointer) {
         return m_outputCount;
     case OpBeginOutputUpdate:
         m_gate.BeginUpdate();
+        if (m_opcodeObserver) m_opcodeObserver(opcode, index);
         return 1;
     case OpEndOutputUpdate:
         m_gate.EndUpdate();
@@ -163,7 +164,7 @@ void HostInstance::ProcessBlock() {
         OutputPin& pin = m_pins.front();
         PinBuffer* record = pin.PrepareCall();
         m_effect->Process(0, &record, 0);
-        if (m_observer) m_observer(-1, 0);
+        if (m_blockObserver) m_blockObserver(*record);
         const int32_t count = std::clamp(record->count, 0, record->capacity);
         m_lastCount = count;
         m_lastBlock.resize(static_cast<size_t>(record->capacity));

@@ -34,10 +34,14 @@ public:
     bool Created() const { return m_effect != nullptr; }
     QVEffect* Effect() const { return m_effect; }
 
-    // Called for every opcode and every Process call, for tests and diagnostics.
-    // Process events are reported as opcode -1, on the processing thread.
-    using EventObserver = std::function<void(int32_t opcode, int32_t index)>;
-    void SetObserver(EventObserver observer) { m_observer = std::move(observer); }
+    // Called for every opcode the effect sends, for tests and diagnostics: an
+    // OpBeginOutputUpdate once the hold-off is in force, an OpEndOutputUpdate
+    // before it is lifted. Set it before processing starts.
+    using OpcodeObserver = std::function<void(int32_t opcode, int32_t index)>;
+    void SetOpcodeObserver(OpcodeObserver observer) { m_opcodeObserver = std::move(observer); }
+    // Called on the processing thread after each Process call, with the pin.
+    using BlockObserver = std::function<void(const PinBuffer& pin)>;
+    void SetBlockObserver(BlockObserver observer) { m_blockObserver = std::move(observer); }
 
     // One processing call on output pin 0 (processing thread).
     void ProcessBlock();
@@ -71,7 +75,8 @@ private:
     HostValues& m_values;
     QVEffect* m_effect = nullptr;
     ProcessGate m_gate;
-    EventObserver m_observer;
+    OpcodeObserver m_opcodeObserver;
+    BlockObserver m_blockObserver;
 
     mutable std::mutex m_pinMutex;  // guards m_pins' formats and m_lastBlock
     std::vector<OutputPin> m_pins;
