@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "hostapp/HostOptions.h"
 #include "hostapp/HostSession.h"
@@ -13,3 +14,11 @@ struct RunOptions {
     bool realtime = false;
 };
 int RunProcessing(const HostOptions& options, const RunOptions& run);
+
+struct ServeOptions {
+    int port = 8472;
+    std::string project;
+    bool stopped = false;
+};
+void AddServeOptions(CLI::App& command, ServeOptions& serve);
+int RunServe(const HostOptions& options, const ServeOptions& serve);

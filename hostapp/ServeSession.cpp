@@ -1,6 +1,7 @@
 // ServeSession: host controls, the path prompt and the input worker of `vardex-host serve`.
 #include "hostapp/ServeSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>

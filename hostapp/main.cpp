@@ -28,8 +28,15 @@ int main(int argc, char** argv) {
     designHost.AddTo(*designCommand);
     AddDesignOptions(*designCommand, design);
 
+    HostOptions serveHost;
+    ServeOptions serve;
+    CLI::App* serveCommand = app.add_subcommand("serve", "Show the dialog in a browser, processing live, with projects");
+    serveHost.AddTo(*serveCommand);
+    AddServeOptions(*serveCommand, serve);
+
     try {
         app.parse(argc, argv);
+        if (serveCommand->parsed()) return RunServe(serveHost, serve);
         if (designCommand->parsed()) return RunDesign(designHost, design);
         if (info->parsed()) return RunInfo(infoOptions);
         if (runCommand->parsed()) return RunProcessing(runOptions, run);

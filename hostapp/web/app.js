@@ -1,0 +1,554 @@
+// The Vardex dialog in the browser: draws the window system's snapshots of the
+// dialog at their pixel rectangles and sends what the user does to vardex-host,
+// which delivers it through the window system's input path. The page keeps no
+// state of its own beyond what it is typing: what is checked, enabled or shown
+// is what the last snapshot says.
+'use strict';
+
+const token = document.querySelector('meta[name="vardex-token"]').content;
+const headers = { 'X-Vardex-Token': token, 'Content-Type': 'application/json' };
+
+// Window styles the drawing needs (the desktop's values).
+const WS_BORDER = 0x00800000;
+const WS_EX_CLIENTEDGE = 0x200;
+const BS_LEFTTEXT = 0x20;
+const BS_VMASK = 0xC00, BS_TOP = 0x400, BS_BOTTOM = 0x800;
+const BS_PUSHLIKE = 0x1000;
+const BS_MULTILINE = 0x2000;
+const SS_TYPEMASK = 0x1F, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_LEFTNOWORDWRAP = 0xC;
+const SS_CENTERIMAGE = 0x200, SS_SUNKEN = 0x1000;
+const BST_CHECKED = 1;
+const CLOSED_COMBO_HEIGHT = 21;
+
+const $ = (id) => document.getElementById(id);
+const frame = $('dialog-frame');
+const client = $('dialog-client');
+
+const view = {
+  state: null,          // the last state applied
+  version: -1,
+  windows: new Map(),   // hwnd -> { el, kind, snap }
+  pending: 0,           // actions sent and not yet answered
+  setTextQueued: new Set(),
+  programmaticFocus: false,
+  appliedAt: 0,         // performance.now() of the last applied state
+};
+window.vardex = view;  // for tests and traces
+
+// ---- Requests ----------------------------------------------------------------
+
+class RequestError extends Error {
+  constructor(message, status, code) { super(message); this.status = status; this.code = code; }
+}
+
+async function request(path, body) {
+  const response = await fetch(path, {
+    method: body === undefined ? 'GET' : 'POST', headers,
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const type = response.headers.get('Content-Type') || '';
+  const data = type.startsWith('application/json') ? await response.json() : { error: await response.text() };
+  if (!response.ok) throw new RequestError(data.error || response.statusText, response.status, data.code);
+  return data;
+}
+
+// Actions run one after another, in the order the user made them; a body given
+// as a function is built when its turn comes (so typing sends its latest text).
+let chain = Promise.resolve();
+function act(path, body) {
+  view.pending++;
+  const run = chain.then(async () => {
+    const data = await request(path, typeof body === 'function' ? body() : body);
+    if (data && data.version !== undefined) applyState(data);
+    return data;
+  });
+  chain = run.catch(() => {}).finally(() => {
+    view.pending--;
+    if (view.pending === 0 && view.state) syncControls(view.state);
+  });
+  return run;
+}
+
+function input(body) {
+  return act('/api/input', body).catch(report);
+}
+
+function report(error) {
+  const message = $('host-message');
+  message.textContent = error instanceof Error ? error.message : String(error);
+  message.classList.toggle('error', true);
+}
+
+function inform(text) {
+  const message = $('host-message');
+  message.textContent = text;
+  message.classList.toggle('error', false);
+}
+
+// ---- Long poll -----------------------------------------------------------------
+
+async function poll() {
+  for (;;) {
+    try {
+      const since = view.version >= 0 ? `?since=${view.version}&timeout=20000` : '';
+      const state = await request(`/api/state${since}`);
+      $('connection').hidden = true;
+      applyState(state);
+    } catch (error) {
+      $('connection').hidden = false;
+      if (error instanceof RequestError && error.status === 403) {
+        $('connection').textContent = 'vardex-host refused this page: ' + error.message;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
+  }
+}
+
+function applyState(state) {
+  if (state.version < view.version) return;
+  view.version = state.version;
+  view.state = state;
+  drawDialog(state.dialog);
+  drawHost(state.host);
+  drawPrompt(state.prompt);
+  if (view.pending === 0) syncControls(state);
+  view.appliedAt = performance.now();
+}
+
+// ---- The dialog ------------------------------------------------------------------
+
+function size(rect) { return { w: rect[2] - rect[0], h: rect[3] - rect[1] }; }
+
+function drawDialog(root) {
+  const shown = !!root && root.visible;
+  frame.hidden = !shown;
+  $('dialog-hidden').hidden = shown || !root;
+  if (!root) return;
+  const outer = size(root.screen);
+  frame.style.width = outer.w + 'px';
+  frame.style.height = outer.h + 'px';
+  const inner = size(root.client);
+  client.style.left = (root.client[0] - root.screen[0]) + 'px';
+  client.style.top = (root.client[1] - root.screen[1]) + 'px';
+  client.style.width = inner.w + 'px';
+  client.style.height = inner.h + 'px';
+  $('dialog-title').textContent = root.text;
+  frame.dataset.h = root.h;
+  frame.classList.toggle('disabled', !root.enabled);
+
+  const seen = new Set();
+  root.children.forEach((child, index) => drawWindow(child, client, index, root.enabled, seen));
+  for (const [h, entry] of view.windows) {
+    if (!seen.has(h)) { entry.el.remove(); view.windows.delete(h); }
+  }
+}
+
+function drawWindow(snap, parent, order, parentEnabled, seen) {
+  seen.add(snap.h);
+  let entry = view.windows.get(snap.h);
+  if (!entry || entry.kind !== kindOf(snap)) {
+    if (entry) entry.el.remove();
+    entry = { el: createControl(snap), kind: kindOf(snap), snap };
+    view.windows.set(snap.h, entry);
+  }
+  entry.snap = snap;
+  const el = entry.el;
+  if (el.parentNode !== parent) parent.appendChild(el);
+  el.dataset.h = snap.h;
+  el.dataset.id = String(snap.id);
+  el.style.zIndex = String(order);
+  const r = snap.rect;
+  let { w, h } = size(r);
+  if (entry.kind === 'combobox' && !(snap.droppedHeight > 0)) h = Math.min(h, CLOSED_COMBO_HEIGHT);
+  el.style.left = r[0] + 'px';
+  el.style.top = r[1] + 'px';
+  el.style.width = w + 'px';
+  el.style.height = h + 'px';
+  el.hidden = !snap.visible;
+  const enabled = snap.enabled && parentEnabled;
+  updateControl(entry, snap, enabled);
+  snap.children.forEach((child, index) => drawWindow(child, el, index, enabled, seen));
+}
+
+function kindOf(snap) {
+  if (snap.kind === 'checkbox' && (snap.style & BS_PUSHLIKE)) return 'pushlike';
+  return snap.kind;
+}
+
+function createControl(snap) {
+  const kind = kindOf(snap);
+  let el;
+  switch (kind) {
+    case 'button':
+      el = document.createElement('button');
+      el.type = 'button';
+      el.className = 'ctl push';
+      el.append(Object.assign(document.createElement('span'), { className: 'caption' }));
+      el.addEventListener('click', () => input(() => ({ action: 'click', h: el.dataset.h })));
+      el.addEventListener('keydown', buttonKeys);
+      break;
+    case 'checkbox':
+    case 'radio':
+    case 'pushlike':
+      el = document.createElement('div');
+      el.className = kind === 'pushlike' ? 'ctl check pushlike' : `ctl ${kind === 'radio' ? 'radio' : 'check'}`;
+      el.setAttribute('role', kind === 'radio' ? 'radio' : 'checkbox');
+      el.tabIndex = -1;
+      if (kind !== 'pushlike') el.append(Object.assign(document.createElement('span'), { className: 'box' }));
+      el.append(Object.assign(document.createElement('span'), { className: 'caption' }));
+      el.addEventListener('click', () => input(() => ({ action: 'click', h: el.dataset.h })));
+      el.addEventListener('keydown', buttonKeys);
+      break;
+    case 'groupbox':
+      el = document.createElement('div');
+      el.className = 'ctl groupbox';
+      el.append(Object.assign(document.createElement('div'), { className: 'groupframe' }));
+      el.append(Object.assign(document.createElement('span'), { className: 'caption' }));
+      break;
+    case 'edit':
+      el = document.createElement('input');
+      el.type = 'text';
+      el.className = 'ctl edit';
+      el.spellcheck = false;
+      el.autocomplete = 'off';
+      el.addEventListener('input', () => editTyped(el));
+      el.addEventListener('keydown', (event) => editKeys(el, event));
+      el.addEventListener('focus', () => controlFocused(el));
+      el.addEventListener('wheel', (event) => editWheel(el, event), { passive: false });
+      break;
+    case 'combobox':
+      el = document.createElement('select');
+      el.className = 'ctl combo';
+      el.addEventListener('change', () => {
+        const index = el.selectedIndex;
+        input(() => ({ action: 'select', h: el.dataset.h, index }));
+      });
+      el.addEventListener('keydown', (event) => dialogKeys(el, event));
+      break;
+    case 'custom':
+      el = document.createElement('div');
+      el.className = 'ctl custom';
+      el.append(Object.assign(document.createElement('img'), { alt: '', draggable: false }));
+      el.addEventListener('click', () => input(() => ({ action: 'click', h: el.dataset.h })));
+      break;
+    default:
+      el = document.createElement('div');
+      el.className = 'ctl static';
+      break;
+  }
+  el.dataset.kind = kind;
+  return el;
+}
+
+function setText(node, text) {
+  if (node.textContent !== text) node.textContent = text;
+}
+
+function updateControl(entry, snap, enabled) {
+  const el = entry.el;
+  el.classList.toggle('disabled', !enabled);
+  el.classList.toggle('focused', snap.focused);
+  switch (entry.kind) {
+    case 'button':
+      setText(el.firstChild, snap.text);
+      el.disabled = !enabled;
+      el.classList.toggle('multiline', (snap.style & BS_MULTILINE) !== 0);
+      break;
+    case 'checkbox':
+    case 'radio':
+    case 'pushlike': {
+      setText(el.querySelector('.caption'), snap.text);
+      const checked = snap.check === BST_CHECKED;
+      el.classList.toggle('checked', checked);
+      el.setAttribute(entry.kind === 'pushlike' ? 'aria-pressed' : 'aria-checked', String(checked));
+      el.setAttribute('aria-disabled', String(!enabled));
+      el.classList.toggle('lefttext', (snap.style & BS_LEFTTEXT) !== 0);
+      el.classList.toggle('align-bottom', (snap.style & BS_VMASK) === BS_BOTTOM);
+      el.classList.toggle('align-top', (snap.style & BS_VMASK) === BS_TOP);
+      el.classList.toggle('multiline', (snap.style & BS_MULTILINE) !== 0);
+      break;
+    }
+    case 'groupbox':
+      setText(el.querySelector('.caption'), snap.text);
+      el.querySelector('.caption').hidden = snap.text === '';
+      break;
+    case 'edit':
+      el.disabled = !enabled;
+      el.readOnly = snap.readOnly;
+      el.classList.toggle('readonly', snap.readOnly);
+      el.classList.toggle('flat', (snap.style & WS_BORDER) !== 0 && (snap.exStyle & WS_EX_CLIENTEDGE) === 0);
+      if (snap.textLimit > 0) el.maxLength = snap.textLimit; else el.removeAttribute('maxlength');
+      break;
+    case 'combobox': {
+      const texts = snap.items.map((item) => item.text);
+      const current = Array.from(el.options, (option) => option.text);
+      if (texts.join('\n') !== current.join('\n') || texts.length !== current.length) {
+        el.replaceChildren(...texts.map((text, index) => new Option(text, String(index))));
+      }
+      el.disabled = !enabled;
+      break;
+    }
+    case 'custom': {
+      el.classList.toggle('border', (snap.style & WS_BORDER) !== 0);
+      const img = el.firstChild;
+      const inner = size(snap.client);
+      img.style.width = inner.w + 'px';
+      img.style.height = inner.h + 'px';
+      img.hidden = snap.pixels === null;
+      if (snap.pixels !== null) {
+        const src = `/api/graph.png?token=${token}&h=${snap.h}&v=${snap.pixels}`;
+        if (img.dataset.src !== src) { img.dataset.src = src; img.src = src; }
+      }
+      break;
+    }
+    default: {
+      setText(el, snap.text);
+      const type = snap.style & SS_TYPEMASK;
+      el.classList.toggle('center', type === SS_CENTER);
+      el.classList.toggle('right', type === SS_RIGHT);
+      el.classList.toggle('nowrap', type === SS_LEFTNOWORDWRAP);
+      el.classList.toggle('vcenter', (snap.style & SS_CENTERIMAGE) !== 0);
+      el.classList.toggle('sunken', (snap.style & SS_SUNKEN) !== 0);
+      break;
+    }
+  }
+}
+
+// Texts, selections and focus follow the snapshot once nothing the user did is
+// still on its way: a field being typed into is never overwritten by an older state.
+function syncControls(state) {
+  if (!state.dialog) return;
+  let focused = null;
+  for (const entry of view.windows.values()) {
+    const { el, snap } = entry;
+    if (entry.kind === 'edit' && el.value !== snap.text) {
+      el.value = snap.text;
+      if (document.activeElement === el) el.setSelectionRange(snap.sel[0], snap.sel[1]);
+    }
+    if (entry.kind === 'combobox' && el.selectedIndex !== snap.selection) el.selectedIndex = snap.selection;
+    if (snap.focused && snap.visible) focused = entry;
+  }
+  if (state.prompt) return;
+  const active = document.activeElement;
+  const ours = active && active.dataset && view.windows.has(active.dataset.h);
+  if (focused && active !== focused.el) {
+    view.programmaticFocus = true;
+    focused.el.focus({ preventScroll: true });
+    view.programmaticFocus = false;
+    if (focused.kind === 'edit') focused.el.setSelectionRange(focused.snap.sel[0], focused.snap.sel[1]);
+  } else if (!focused && ours) {
+    active.blur();
+  }
+}
+
+// ---- Input from the user ---------------------------------------------------------
+
+function entryOf(el) { return view.windows.get(el.dataset.h); }
+
+function controlFocused(el) {
+  if (view.programmaticFocus) return;
+  const entry = entryOf(el);
+  if (entry && entry.snap.focused) return;
+  input(() => ({ action: 'focus', h: el.dataset.h }));
+}
+
+// Each change of the text goes out as the whole text, typed over the field's
+// text; queued changes of one field are sent once, with the latest text.
+function editTyped(el) {
+  const h = el.dataset.h;
+  if (view.setTextQueued.has(h)) return;
+  view.setTextQueued.add(h);
+  input(() => {
+    view.setTextQueued.delete(h);
+    return { action: 'setText', h, text: el.value };
+  });
+}
+
+function key(el, name, shift = false) {
+  return input(() => ({ action: 'key', h: el.dataset.h, key: name, shift }));
+}
+
+function editKeys(el, event) {
+  if (event.key === 'Enter' || event.key === 'Escape' || event.key === 'Tab') {
+    event.preventDefault();
+    key(el, event.key, event.shiftKey);
+  }
+}
+
+// Keys of the dialog as a whole on a control that is not an edit.
+function dialogKeys(el, event) {
+  if (event.key === 'Enter' || event.key === 'Escape' || event.key === 'Tab') {
+    event.preventDefault();
+    key(el, event.key, event.shiftKey);
+    return true;
+  }
+  return false;
+}
+
+function buttonKeys(event) {
+  const el = event.currentTarget;
+  if (dialogKeys(el, event)) return;
+  if (event.key === ' ') {
+    event.preventDefault();
+    input(() => ({ action: 'click', h: el.dataset.h }));
+  }
+}
+
+// The browser's wheel delta as the desktop's: 120 per notch, positive away from the user.
+function wheelDelta(event) {
+  const unit = event.deltaMode === 1 ? 40 : event.deltaMode === 2 ? 120 : 1.2;
+  return Math.round(-event.deltaY * unit);
+}
+
+function editWheel(el, event) {
+  event.preventDefault();
+  const delta = wheelDelta(event);
+  if (delta !== 0) input(() => ({ action: 'wheel', h: el.dataset.h, delta }));
+}
+
+$('closebox').addEventListener('click', () => input({ action: 'close' }));
+
+// ---- The path prompt -------------------------------------------------------------
+
+const prompt = { open: false, overwrite: false };
+
+function drawPrompt(state) {
+  const backdrop = $('prompt-backdrop');
+  if (!state) {
+    if (prompt.open) { backdrop.hidden = true; prompt.open = false; }
+    return;
+  }
+  if (prompt.open) return;
+  prompt.open = true;
+  prompt.overwrite = false;
+  $('prompt-title').textContent = state.title;
+  $('prompt-path').value = state.path;
+  $('prompt-message').textContent = '';
+  $('prompt-save').textContent = 'Save';
+  backdrop.hidden = false;
+  $('prompt-path').focus();
+  $('prompt-path').select();
+}
+
+$('prompt-path').addEventListener('input', () => {
+  prompt.overwrite = false;
+  $('prompt-save').textContent = 'Save';
+  $('prompt-message').textContent = '';
+});
+
+$('prompt').addEventListener('submit', (event) => {
+  event.preventDefault();
+  const path = $('prompt-path').value;
+  act('/api/prompt', { path, overwrite: prompt.overwrite }).catch((error) => {
+    if (error.code === 'exists') {
+      prompt.overwrite = true;
+      $('prompt-message').textContent = `${error.message}. Do you want to replace it?`;
+      $('prompt-save').textContent = 'Replace';
+    } else {
+      $('prompt-message').textContent = error.message;
+    }
+  });
+});
+
+function cancelPrompt() { act('/api/prompt', { cancel: true }).catch(report); }
+$('prompt-cancel').addEventListener('click', cancelPrompt);
+$('prompt').addEventListener('keydown', (event) => {
+  if (event.key === 'Escape') { event.preventDefault(); cancelPrompt(); }
+});
+
+// ---- The host panel --------------------------------------------------------------
+
+const edited = { blockSize: false, sampleRate: false, project: false };
+
+function drawHost(host) {
+  $('run-state').textContent = host.running ? `processing (${host.blocks} blocks)` : 'stopped';
+  $('start').disabled = host.running;
+  $('stop').disabled = !host.running;
+  $('show-dialog').disabled = host.dialogVisible;
+  if (!edited.blockSize && document.activeElement !== $('block-size')) $('block-size').value = host.blockSize;
+  if (!edited.sampleRate && document.activeElement !== $('sample-rate')) $('sample-rate').value = host.sampleRate;
+  if (!edited.project && host.projectPath && document.activeElement !== $('project-path')) {
+    $('project-path').value = host.projectPath;
+  }
+}
+
+function hostAction(path, body, done) {
+  return act(path, body).then((state) => { if (done) inform(done); return state; }).catch(report);
+}
+
+for (const id of ['show-dialog', 'show-dialog-inline']) {
+  $(id).addEventListener('click', () => hostAction('/api/host/show', {}));
+}
+$('start').addEventListener('click', () => hostAction('/api/host/start', {}, 'Processing started'));
+$('stop').addEventListener('click', () => hostAction('/api/host/stop', {}, 'Processing stopped'));
+
+$('block-size').addEventListener('input', () => { edited.blockSize = true; });
+$('sample-rate').addEventListener('input', () => { edited.sampleRate = true; });
+$('project-path').addEventListener('input', () => { edited.project = true; });
+
+$('values-form').addEventListener('submit', (event) => {
+  event.preventDefault();
+  const blockSize = Number($('block-size').value);
+  const sampleRate = Number($('sample-rate').value);
+  hostAction('/api/host/values', { blockSize, sampleRate }, 'Host values applied').then(() => {
+    edited.blockSize = false;
+    edited.sampleRate = false;
+  });
+});
+
+$('project-form').addEventListener('submit', (event) => {
+  event.preventDefault();
+  const path = $('project-path').value;
+  hostAction('/api/project/save', { path }, `Project saved to ${path}`);
+});
+$('load-project').addEventListener('click', () => {
+  const path = $('project-path').value;
+  hostAction('/api/project/load', { path }, `Project loaded from ${path}`);
+});
+
+// The output pin: the block of the last processing call, a few times a second.
+async function pollOutput() {
+  for (;;) {
+    try {
+      if (!document.hidden) drawOutput(await request('/api/output'));
+    } catch (error) {
+      // The state poll shows a lost connection.
+    }
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+}
+
+function drawOutput(out) {
+  const shown = out.values ? out.values.length : out.max.length;
+  $('output-summary').textContent =
+    `count ${out.count} (${out.nonZero} non-zero), capacity ${out.capacity}, flags ${out.flags}, ` +
+    `${out.blocks} blocks${out.running ? '' : ', stopped'}`;
+  const canvas = $('output-plot');
+  const g = canvas.getContext('2d');
+  const { width, height } = canvas;
+  g.fillStyle = '#1e1e1e';
+  g.fillRect(0, 0, width, height);
+  const lows = out.values || out.min;
+  const highs = out.values || out.max;
+  let peak = 0;
+  for (let i = 0; i < shown; i++) peak = Math.max(peak, Math.abs(lows[i]), Math.abs(highs[i]));
+  const mid = height / 2;
+  g.strokeStyle = '#555';
+  g.beginPath(); g.moveTo(0, mid + 0.5); g.lineTo(width, mid + 0.5); g.stroke();
+  if (shown === 0 || peak === 0) return;
+  const scale = (height / 2 - 4) / peak;
+  g.strokeStyle = '#7fd4ff';
+  g.beginPath();
+  for (let i = 0; i < shown; i++) {
+    const x = Math.floor((i + 0.5) * width / shown) + 0.5;
+    g.moveTo(x, mid - lows[i] * scale);
+    g.lineTo(x, mid - highs[i] * scale - (out.values ? 0 : 1));
+    if (out.values) g.lineTo(x, mid);
+  }
+  g.stroke();
+  canvas.dataset.count = String(out.count);
+  canvas.dataset.nonZero = String(out.nonZero);
+}
+
+poll();
+pollOutput();
