@@ -1,6 +1,8 @@
 // The zeroth-order modified Bessel function of the first kind, I0, by its power series.
 #pragma once
 
+#include <span>
+
 namespace vardex::design {
 
 // I0(x) and the number of series terms that were added after the leading 1.
@@ -17,5 +19,9 @@ double BesselI0(double x);
 
 // The same sum as BesselI0, with its term count.
 BesselI0Sum SumBesselI0Series(double x);
+
+// Replaces every element x of values by BesselI0(x), bit for bit, evaluating several series at
+// once in vector registers (AVX where the processor has it). Valid inputs: as for BesselI0.
+void BesselI0InPlace(std::span<double> values);
 
 }  // namespace vardex::design

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
+
+#include "design/BesselKernels.h"
 
 namespace vardex::design {
 namespace {
@@ -43,6 +48,52 @@ TEST(BesselI0, IsEvenAndEndsOnNonFiniteInput) {
   EXPECT_EQ(BesselI0(1e300), inf);
   EXPECT_EQ(BesselI0(800.0), inf);  // beyond the double range, after finitely many terms
   EXPECT_TRUE(std::isfinite(BesselI0(700.0)));
+}
+
+// Arguments whose neighbours stop after very different numbers of terms, or never start.
+std::vector<double> MixedArguments() {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> x = {0.0,  -0.0,   5e-324, 1e-300, 1e-5,   0.5,   1.0,    -4.55126,
+                           7.85726, 30.0, 50.0,  700.0,  713.0,  720.0, 1e300, inf,
+                           -inf,   std::numeric_limits<double>::quiet_NaN(), 3.0, 1e-160};
+  for (double v = 0.0; v < 80.0; v += 0.37) x.push_back(v);
+  for (int i = 0; i < 40; ++i) x.push_back(i % 3 == 0 ? 1e-7 * i : 11.0 * i);
+  return x;
+}
+
+void ExpectSameBits(const std::vector<double>& actual, const std::vector<double>& arguments,
+                    size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const double expected = BesselI0(arguments[i]);
+    const bool same = std::bit_cast<uint64_t>(actual[i]) == std::bit_cast<uint64_t>(expected) ||
+                      (std::isnan(actual[i]) && std::isnan(expected));
+    EXPECT_TRUE(same) << "x = " << arguments[i] << ": " << actual[i] << " != " << expected;
+  }
+}
+
+TEST(BesselI0InPlace, EveryKernelEqualsTheScalarSeriesBitForBit) {
+  const std::vector<double> arguments = MixedArguments();
+  // Every start offset shifts which arguments share a vector.
+  for (size_t offset = 0; offset < 8; ++offset) {
+    const std::vector<double> shifted(arguments.begin() + offset, arguments.end());
+    SCOPED_TRACE(offset);
+    std::vector<double> values = shifted;
+    BesselI0InPlace(values);
+    ExpectSameBits(values, shifted, values.size());
+
+    values = shifted;
+    const auto count = static_cast<int64_t>(values.size());
+    const int64_t portable = detail::SumBesselI0SeriesPortable(values.data(), count);
+    EXPECT_GT(portable, count - 4);
+    ExpectSameBits(values, shifted, static_cast<size_t>(portable));
+
+    if (detail::AvxKernelAvailable()) {
+      values = shifted;
+      const int64_t avx = detail::SumBesselI0SeriesAvx(values.data(), count);
+      EXPECT_GT(avx, count - 8);
+      ExpectSameBits(values, shifted, static_cast<size_t>(avx));
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@ import subprocess
 import sys
 
 import numpy as np
+import scipy
 from scipy import signal
 
 # Window: Vardex sums the I0 series until a term is at most 1e-9 of the sum. Past the
@@ -61,8 +62,8 @@ def check(text):
             failures += compare(f"window n={n} beta={beta}", values, theirs, WINDOW_RTOL, 0.0)
             windows += 1
         else:
-            kind, a, beta, n, w1, w2 = header[1], *map(float, header[2:4]), int(header[4]), \
-                *map(float, header[5:7])
+            kind, n = header[1], int(header[4])
+            a, beta, w1, w2 = (float(header[i]) for i in (2, 3, 5, 6))
             name = f"{kind} n={n} A={a:.6g}"
             if not np.isclose(beta, signal.kaiser_beta(a), rtol=BETA_RTOL, atol=0.0):
                 failures.append(f"{name}: beta {beta!r}, SciPy {signal.kaiser_beta(a)!r}")
@@ -80,7 +81,7 @@ def main():
     if windows == 0 or filters == 0:
         print("the oracle program printed no cases")
         return 1
-    print(f"{windows} windows and {filters} filters compared with SciPy {signal.__name__ and __import__('scipy').__version__}")
+    print(f"{windows} windows and {filters} filters compared with SciPy {scipy.__version__}")
     return 1 if failures else 0
 
 
