@@ -1,0 +1,307 @@
+// Browser tests of `vardex-host serve`: chromium drives the dialog page as a user
+// would (mouse, keyboard, wheel) against a live host with processing running.
+// Usage: node run.mjs /path/to/vardex-host
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, existsSync } from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import {
+  control, controlState, launchBrowser, startServe, tempFolder, waitForValue, waitUntil,
+} from './serve.mjs';
+
+const hostPath = process.argv[2] || process.env.VARDEX_HOST;
+if (!hostPath) {
+  console.error('usage: node run.mjs /path/to/vardex-host');
+  process.exit(2);
+}
+// Screenshots of failed tests go beside the build's bin folder.
+const failures = path.join(path.dirname(path.dirname(path.resolve(hostPath))), 'browser-failures');
+
+const ID = {
+  format: 6000, f2: 6005, length: 6006, f1: 6007, bypass: 6008, aPass: 6009, aStop: 6010, filtLen: 6011,
+  f4: 6012, update: 6013, lowPass: 6014, highPass: 6015, bandPass: 6016, f3: 6017, differentiator: 6019,
+  hostFs: 6020, fs: 6021,
+  status: 6024, setPath: 6025, path: 6026, writeIr: 6027, gang12: 6028, gang34: 6029, fft: 6030, graph: 123456,
+};
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+// Runs body against a fresh server in a fresh folder and a fresh page; on
+// failure the page is saved as a screenshot.
+function dialogTest(name, body) {
+  it(name, async () => {
+    const cwd = tempFolder();
+    const server = await startServe(hostPath, { cwd });
+    const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+    const page = await context.newPage();
+    try {
+      await page.goto(server.url);
+      await waitForValue(page, ID.filtLen, '243');
+      await body({ page, server, cwd });
+    } catch (error) {
+      mkdirSync(failures, { recursive: true });
+      const file = path.join(failures, name.replace(/[^a-z0-9]+/gi, '-') + '.png');
+      await page.screenshot({ path: file, fullPage: true }).catch(() => {});
+      error.message += `\n(screenshot: ${file})\n--- server stderr ---\n${server.stderr()}`;
+      throw error;
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+}
+
+async function typeInto(page, id, text) {
+  await page.click(control(id));
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(text);
+}
+
+async function frameWidth(page) {
+  return page.$eval('#dialog-frame', (el) => el.getBoundingClientRect().width);
+}
+
+async function graphPng(page, server) {
+  const response = await page.request.get(`${server.origin}/api/graph.png?token=${server.token}`);
+  assert.equal(response.status(), 200);
+  return response.body();
+}
+
+// A raw request, so that Host and Origin can be set as another site's page would.
+function rawRequest(server, { method = 'GET', path: target, headers = {}, body }) {
+  return new Promise((resolve, reject) => {
+    const req = http.request({ host: '127.0.0.1', port: server.port, method, path: target, headers }, (res) => {
+      let text = '';
+      res.on('data', (chunk) => { text += chunk; });
+      res.on('end', () => resolve({ status: res.statusCode, text }));
+    });
+    req.on('error', reject);
+    if (body) req.write(body);
+    req.end();
+  });
+}
+
+describe('the Vardex dialog in a browser', () => {
+  dialogTest('loads with the defaults and the design of the started effect', async ({ page }) => {
+    assert.equal((await controlState(page, ID.f1)).value, '2000');
+    assert.equal((await controlState(page, ID.f2)).value, '1000');
+    assert.equal((await controlState(page, ID.aPass)).value, '0.1');
+    assert.equal((await controlState(page, ID.aStop)).value, '80');
+    assert.equal((await controlState(page, ID.filtLen)).value, '243');
+    const lowPass = await controlState(page, ID.lowPass);
+    assert.equal(lowPass.checked, true);
+    assert.equal(lowPass.value, 'Low Pass');
+    assert.equal((await controlState(page, ID.highPass)).checked, false);
+    assert.equal((await controlState(page, ID.f3)).disabled, true);
+    assert.equal((await controlState(page, ID.f4)).disabled, true);
+    // A valid design: the status line is greyed.
+    assert.equal((await controlState(page, ID.status)).disabled, true);
+    assert.equal((await controlState(page, ID.hostFs)).value, 'Solvane Fs');
+    assert.equal((await controlState(page, ID.hostFs)).checked, true);
+    assert.equal((await controlState(page, ID.fs)).disabled, true);
+    // Every control of the template is drawn.
+    const drawn = await page.$$eval('#dialog-client [data-kind]', (els) => els.length);
+    assert.ok(drawn >= 44, `only ${drawn} windows drawn`);
+  });
+
+  dialogTest('f1 typed with gang ticked and Enter moves f2 and redesigns', async ({ page }) => {
+    await page.click(control(ID.gang12));
+    await waitUntil(page, 'gang pressed', (s) => document.querySelector(s).classList.contains('checked'), control(ID.gang12));
+    // Ticking gang alone changes no field.
+    assert.equal((await controlState(page, ID.f2)).value, '1000');
+    await typeInto(page, ID.f1, '2500');
+    await page.keyboard.press('Enter');
+    await waitForValue(page, ID.f2, '1500');
+    assert.equal((await controlState(page, ID.f1)).value, '2500');
+    await waitUntil(page, 'a new tap count', (s) => document.querySelector(s).value !== '243', control(ID.filtLen));
+    // Enter does not close the dialog.
+    assert.equal(await page.isVisible('#dialog-frame'), true);
+  });
+
+  dialogTest('Tab commits the field and moves the focus to the next one', async ({ page }) => {
+    await typeInto(page, ID.f1, '3000');
+    await page.keyboard.press('Tab');
+    await waitUntil(page, 'a new tap count', (s) => document.querySelector(s).value !== '243', control(ID.filtLen));
+    await waitUntil(page, 'the focus on f2', (s) => document.activeElement === document.querySelector(s), control(ID.f2));
+    // The focus came by Tab: the whole text is selected, so typing replaces it.
+    await page.keyboard.type('1200');
+    await page.keyboard.press('Enter');
+    await waitForValue(page, ID.f2, '1200');
+    assert.equal((await controlState(page, ID.f1)).value, '3000');
+  });
+
+  dialogTest('the wheel steps Astop', async ({ page }) => {
+    await page.hover(control(ID.aStop));
+    await page.mouse.wheel(0, -100);
+    await waitForValue(page, ID.aStop, '81');
+    await page.mouse.wheel(0, 100);
+    await page.mouse.wheel(0, 100);
+    await waitForValue(page, ID.aStop, '79');
+  });
+
+  dialogTest('Band Pass enables f3 and f4', async ({ page }) => {
+    await page.click(control(ID.bandPass));
+    await waitUntil(page, 'f3 enabled', (s) => !document.querySelector(s).disabled, control(ID.f3));
+    assert.equal((await controlState(page, ID.f4)).disabled, false);
+    assert.equal((await controlState(page, ID.bandPass)).checked, true);
+    assert.equal((await controlState(page, ID.lowPass)).checked, false);
+    // The differentiator takes f1 only.
+    await page.click(control(ID.differentiator));
+    await waitUntil(page, 'f2 disabled', (s) => document.querySelector(s).disabled, control(ID.f2));
+    assert.equal((await controlState(page, ID.f3)).disabled, true);
+    assert.equal((await controlState(page, ID.aPass)).disabled, true);
+    assert.equal((await controlState(page, ID.f1)).disabled, false);
+  });
+
+  dialogTest('FFT widens the dialog and shows the graph, whose pixels follow the design', async ({ page, server }) => {
+    const narrow = await frameWidth(page);
+    assert.equal(await page.isVisible(`${control(ID.graph)} img`), true);
+    const clientWidth = await page.$eval('#dialog-client', (el) => el.getBoundingClientRect().width);
+    const graphLeft = await page.$eval(control(ID.graph), (el) => el.offsetLeft);
+    assert.ok(graphLeft >= clientWidth, 'the graph is cut off in the narrow dialog');
+
+    await page.click(control(ID.fft));
+    await waitUntil(page, 'the wide dialog', (w) => document.querySelector('#dialog-frame').getBoundingClientRect().width === w + 348, narrow);
+    const wideClient = await page.$eval('#dialog-client', (el) => el.getBoundingClientRect().width);
+    const graph = await page.$eval(control(ID.graph), (el) => ({ left: el.offsetLeft, right: el.offsetLeft + el.offsetWidth }));
+    assert.ok(graph.right <= wideClient, 'the graph lies inside the wide dialog');
+    await waitUntil(page, 'the graph image', (s) => {
+      const img = document.querySelector(s);
+      return img.complete && img.naturalWidth > 0;
+    }, `${control(ID.graph)} img`);
+
+    const before = await graphPng(page, server);
+    assert.equal(before.readUInt32BE(16), 306, 'graph width');
+    assert.equal(before.readUInt32BE(20), 198, 'graph height');
+    const shownBefore = await page.$eval(`${control(ID.graph)} img`, (img) => img.src);
+    await typeInto(page, ID.aStop, '40');
+    await page.keyboard.press('Enter');
+    await waitUntil(page, 'a new tap count', (s) => document.querySelector(s).value !== '243', control(ID.filtLen));
+    const afterPng = await graphPng(page, server);
+    assert.notDeepEqual(afterPng, before, 'the graph did not change with the design');
+    await waitUntil(page, 'the new graph image', ([s, old]) => document.querySelector(s).src !== old,
+      [`${control(ID.graph)} img`, shownBefore]);
+
+    await page.click(control(ID.fft));
+    await waitUntil(page, 'the narrow dialog again', (w) => document.querySelector('#dialog-frame').getBoundingClientRect().width === w, narrow);
+  });
+
+  dialogTest('Set Path, write IR to file and Update write the coefficients', async ({ page, server, cwd }) => {
+    const file = path.join(cwd, 'taps.txt');
+    await page.click(control(ID.setPath));
+    await page.waitForSelector('#prompt-backdrop:not([hidden])');
+    assert.equal(await page.textContent('#prompt-title'), 'Set the Saving path..');
+    // While the prompt is open the dialog takes no input.
+    const busy = await page.evaluate(async (token) => (await fetch('/api/input', {
+      method: 'POST', headers: { 'X-Vardex-Token': token }, body: JSON.stringify({ action: 'click', id: 6016 }),
+    })).status, server.token);
+    assert.equal(busy, 409);
+    await page.fill('#prompt-path', file);
+    await page.click('#prompt-save');
+    await page.waitForSelector('#prompt-backdrop', { state: 'hidden' });
+    await waitForValue(page, ID.path, file);
+    assert.equal(existsSync(file), false, 'Set Path alone writes nothing');
+
+    await page.click(control(ID.writeIr));
+    await waitUntil(page, 'write IR ticked', (s) => document.querySelector(s).classList.contains('checked'), control(ID.writeIr));
+    await page.click(control(ID.update));
+    for (let i = 0; i < 100 && !existsSync(file); i++) await new Promise((r) => setTimeout(r, 50));
+    const lines = readFileSync(file, 'utf8').trim().split('\n');
+    assert.equal(lines.length, 243);
+    assert.ok(lines.every((line) => Number.isFinite(Number(line))), 'every line is a number');
+    const taps = lines.map(Number);
+    assert.ok(Math.abs(taps[0] - taps[242]) < 1e-15, 'the taps are symmetric');
+
+    // A second Set Path on the same name asks before replacing; Cancel keeps the path.
+    await page.click(control(ID.setPath));
+    await page.waitForSelector('#prompt-backdrop:not([hidden])');
+    await page.fill('#prompt-path', file);
+    await page.click('#prompt-save');
+    await waitUntil(page, 'the replace question', () => /already exists/.test(document.querySelector('#prompt-message').textContent));
+    await page.click('#prompt-cancel');
+    await page.waitForSelector('#prompt-backdrop', { state: 'hidden' });
+    assert.equal((await controlState(page, ID.path)).value, file);
+  });
+
+  dialogTest('the close box hides the dialog and the host shows it again', async ({ page }) => {
+    // Escape alone leaves the dialog open.
+    await page.click(control(ID.f1));
+    await page.keyboard.press('Escape');
+    await page.click(control(ID.aStop));
+    assert.equal(await page.isVisible('#dialog-frame'), true);
+
+    await page.click('#closebox');
+    await page.waitForSelector('#dialog-frame', { state: 'hidden' });
+    await page.waitForSelector('#show-dialog:not([disabled])');
+    await page.click('#show-dialog');
+    await page.waitForSelector('#dialog-frame', { state: 'visible' });
+    // The dialog kept its state.
+    assert.equal((await controlState(page, ID.filtLen)).value, '243');
+  });
+
+  dialogTest('the host controls: stop, sampling frequency, output pin, project', async ({ page, cwd }) => {
+    await waitUntil(page, 'the output block', () => Number(document.querySelector('#output-plot').dataset.nonZero) === 243);
+    assert.match(await page.textContent('#output-summary'), /count 512 \(243 non-zero\)/);
+
+    // A new host sampling frequency reaches the design.
+    await page.fill('#sample-rate', '96000');
+    await page.click('#apply-values');
+    await waitUntil(page, 'a longer filter', (s) => Number(document.querySelector(s).value) > 400, control(ID.filtLen));
+    assert.equal((await controlState(page, ID.fs)).value, '48000', 'the typed frequency field keeps its text');
+
+    await page.click('#stop');
+    await waitUntil(page, 'processing stopped', () => document.querySelector('#run-state').textContent === 'stopped');
+    assert.equal((await controlState(page, ID.format)).disabled, false);
+
+    const project = path.join(cwd, 'session.vdxproj');
+    await page.fill('#project-path', project);
+    await page.click('#save-project');
+    await waitUntil(page, 'the saved message', () => /saved/.test(document.querySelector('#host-message').textContent));
+    assert.equal(existsSync(project), true);
+
+    await page.click(control(ID.bandPass));
+    await waitUntil(page, 'f3 enabled', (s) => !document.querySelector(s).disabled, control(ID.f3));
+    await page.click('#load-project');
+    await waitUntil(page, 'Low Pass restored', (s) => document.querySelector(s).classList.contains('checked'), control(ID.lowPass));
+    assert.equal((await controlState(page, ID.f3)).disabled, true);
+
+    await page.click('#start');
+    await waitUntil(page, 'processing', () => document.querySelector('#run-state').textContent.startsWith('processing'));
+    assert.equal((await controlState(page, ID.format)).disabled, true);
+  });
+
+  dialogTest('requests without the token, or from another site, are refused', async ({ page, server }) => {
+    const host = `127.0.0.1:${server.port}`;
+    const click = JSON.stringify({ action: 'click', id: ID.bandPass });
+    const post = { method: 'POST', path: '/api/input', body: click };
+    const refused = [
+      { path: '/' },
+      { path: '/api/state' },
+      { path: '/api/graph.png' },
+      { path: '/api/state?token=' + '0'.repeat(32) },
+      { ...post, headers: { Host: host, 'Content-Type': 'application/json' } },
+      { ...post, headers: { Host: host, 'X-Vardex-Token': 'x' + server.token.slice(1) } },
+      // The right token from a page of another site, or under another host name.
+      { ...post, headers: { Host: host, 'X-Vardex-Token': server.token, Origin: 'http://evil.example' } },
+      { ...post, headers: { Host: host, 'X-Vardex-Token': server.token, Origin: 'null' } },
+      { ...post, headers: { Host: `evil.example:${server.port}`, 'X-Vardex-Token': server.token } },
+      { ...post, headers: { Host: host, 'X-Vardex-Token': server.token, 'Sec-Fetch-Site': 'cross-site' } },
+      { method: 'POST', path: '/api/prompt', body: JSON.stringify({ path: '/tmp/x' }), headers: { Host: host } },
+    ];
+    for (const request of refused) {
+      const response = await rawRequest(server, request);
+      assert.equal(response.status, 403, `${request.method || 'GET'} ${request.path} ${JSON.stringify(request.headers)}`);
+    }
+    // None of them reached the dialog.
+    assert.equal((await controlState(page, ID.lowPass)).checked, true);
+    // The same click with the token, from this origin, goes through.
+    const allowed = await rawRequest(server, {
+      ...post, headers: { Host: host, 'X-Vardex-Token': server.token, Origin: server.origin },
+    });
+    assert.equal(allowed.status, 200, allowed.text);
+    await waitUntil(page, 'Band Pass checked', (s) => document.querySelector(s).classList.contains('checked'), control(ID.bandPass));
+  });
+});
