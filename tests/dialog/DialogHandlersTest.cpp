@@ -1,0 +1,447 @@
+// The property dialog driven as a user drives it: initial state, template, edges and gangs, sampling frequency, format, path, layout, keys, close.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dialog/ControlIds.h"
+#include "dialog/PropDialogTemplate.h"
+#include "platform/window/WindowSystem.h"
+#include "tests/dialog/DialogHost.h"
+
+namespace vardex::test {
+namespace {
+
+// The width of the template's dialog in pixels, frame included.
+int TemplateWidth(HWND dialog) {
+    RECT frame{0, 0, DialogUnitsToPixelsX(506), DialogUnitsToPixelsY(183)};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtr(dialog, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtr(dialog, GWL_EXSTYLE)));
+    return frame.right - frame.left;
+}
+
+TEST(DialogInit, ShowsTheDefaultsAndDesignsNothing) {
+    FakeHost host;
+    Instance ui(host);
+    PlugIn& p = ui.p();
+    EXPECT_EQ(ui.Text(IDC_F1), "2000");
+    EXPECT_EQ(ui.Text(IDC_F2), "1000");
+    EXPECT_EQ(ui.Text(IDC_APASS), "0.1");
+    EXPECT_EQ(ui.Text(IDC_ASTOP), "80");
+    EXPECT_EQ(ui.Text(IDC_FS), "48000");
+    EXPECT_EQ(ui.Text(IDC_LENGTH), "512");
+    EXPECT_EQ(ui.Text(IDC_F3), "");
+    EXPECT_EQ(ui.Text(IDC_F4), "");
+    EXPECT_EQ(p.m_f1, 2000);
+    EXPECT_EQ(p.m_f2, 1000);
+    EXPECT_EQ(p.m_f3, 0);
+    EXPECT_EQ(p.m_f4, 0);
+    EXPECT_EQ(p.m_aPass, 0.1);
+    EXPECT_EQ(p.m_aStop, 80);
+    EXPECT_EQ(p.m_fs, 48000);
+    EXPECT_EQ(p.m_filterType, PlugIn::kLowPass);
+    EXPECT_TRUE(ui.Checked(IDC_LOW_PASS));
+    EXPECT_TRUE(ui.Checked(IDC_HOST_FS));
+    for (int id : {IDC_BYPASS, IDC_WRITE_IR, IDC_GANG12, IDC_GANG34, IDC_HIGH_PASS}) EXPECT_FALSE(ui.Checked(id)) << id;
+    for (int id : {IDC_F3, IDC_F4, IDC_FS, IDC_LENGTH, IDC_SAMPLE_TYPE, IDC_FILT_LEN, IDC_STATUS})
+        EXPECT_FALSE(ui.Enabled(id)) << id;
+    for (int id : {IDC_F1, IDC_F2, IDC_APASS, IDC_ASTOP, IDC_FORMAT}) EXPECT_TRUE(ui.Enabled(id)) << id;
+    EXPECT_EQ(ui.ComboSelection(IDC_FORMAT), 0);
+    EXPECT_EQ(ui.ComboSelection(IDC_SAMPLE_TYPE), 0);
+    EXPECT_EQ(p.m_irPath, (std::filesystem::current_path() / "IROut.txt").string());
+    EXPECT_EQ(ui.Text(IDC_PATH), p.m_irPath);
+    EXPECT_FALSE(p.m_dialog.m_graphShown);
+    EXPECT_EQ(ui.Width(), TemplateWidth(ui.Dialog()) - 348);
+    EXPECT_EQ(p.m_length, 0);
+    EXPECT_TRUE(host.CallsOf(OpBeginOutputUpdate).empty());
+}
+
+TEST(DialogInit, ListsCarryTheirItemData) {
+    FakeHost host;
+    Instance ui(host);
+    const auto snapshot = SnapshotWindowTree(ui.Dialog());
+    ASSERT_TRUE(snapshot);
+    std::vector<std::pair<std::string, LPARAM>> format, sample;
+    for (const WindowSnapshot& c : snapshot->root.children) {
+        auto& out = c.id == IDC_FORMAT ? format : sample;
+        if (c.id != IDC_FORMAT && c.id != IDC_SAMPLE_TYPE) continue;
+        for (const ComboItemSnapshot& item : c.items) out.emplace_back(item.text, item.data);
+    }
+    EXPECT_EQ(format, (std::vector<std::pair<std::string, LPARAM>>{{"PlayBuffer", 2}, {"VarLen", 8192}}));
+    EXPECT_EQ(sample, (std::vector<std::pair<std::string, LPARAM>>{{"Double 64bit", 64}}));
+}
+
+// The controls in creation (tab) order with their ids and captions.
+TEST(DialogInit, CreatesTheTemplatesControlsInOrder) {
+    FakeHost host;
+    Instance ui(host);
+    const auto snapshot = SnapshotWindowTree(ui.Dialog());
+    ASSERT_TRUE(snapshot);
+    std::vector<std::pair<int, std::string>> controls;
+    for (const WindowSnapshot& c : snapshot->root.children) {
+        if (c.kind == WindowKind::Custom) continue;  // the graph
+        if (c.kind == WindowKind::Edit || c.kind == WindowKind::ComboBox) {
+            controls.emplace_back(c.id, "");
+        } else {
+            controls.emplace_back(c.id, c.text);
+        }
+    }
+    const std::vector<std::pair<int, std::string>> expected = {
+        {6000, ""}, {6001, ""}, {6006, ""}, {6007, ""}, {6005, ""}, {6017, ""}, {6012, ""}, {6009, ""},
+        {6010, ""}, {6028, "gang"}, {6029, "gang"}, {6014, "Low Pass"}, {6015, "High Pass"},
+        {6016, "Band Pass"}, {6018, "Band Stop"}, {6019, "Differentiator"}, {6022, "Hilbert"},
+        {6008, "bypass"}, {6020, "Solvane Fs"}, {6021, ""}, {6013, "Update"}, {-1, "Length"}, {-1, ""},
+        {-1, "f2"}, {-1, "f1"}, {-1, "Apass"}, {-1, "Astop"}, {-1, "f4"}, {-1, "f3"}, {-1, "Filter type"},
+        {6011, ""}, {-1, "Filt Len"}, {-1, "Sampling frequency"}, {6024, " Invalid Parameters !!"}, {-1, ""},
+        {6025, "Set Path"}, {6026, ""}, {6027, "write IR to file"}, {-1, ""}, {6030, "FFT"}, {-1, ""},
+        {-1, ""}, {-1, ""}};
+    EXPECT_EQ(controls, expected);
+    EXPECT_EQ(vardex::dialog::PropertiesTemplate().items.size(), 43u);
+}
+
+TEST(DialogInit, PlacesTheGraphRightOfTheNarrowLayout) {
+    FakeHost host;
+    Instance ui(host);
+    const auto snapshot = SnapshotWindowTree(ui.Dialog());
+    ASSERT_TRUE(snapshot);
+    const WindowSnapshot* graph = nullptr;
+    for (const WindowSnapshot& c : snapshot->root.children) {
+        if (c.kind == WindowKind::Custom) graph = &c;
+    }
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->rect.left, 430);
+    EXPECT_EQ(graph->rect.top, 24);
+    EXPECT_EQ(graph->rect.right, 738);
+    EXPECT_EQ(graph->rect.bottom, 224);
+    const RECT& client = snapshot->root.clientRect;
+    EXPECT_LE(client.right - client.left, 430);
+    ui.Click(IDC_FFT);
+    RECT wide;
+    GetClientRect(ui.Dialog(), &wide);
+    EXPECT_GE(wide.right, 738);
+}
+
+// Committing an edge while its gang box is checked moves the partner by the
+// same difference, unless that would bring the partner to zero or below.
+struct GangRow {
+    const char* name;
+    int gangBox;  // 0: none checked
+    int field;
+    const char* typed;
+    double own, partner;
+    int partnerField;
+    const char* partnerText;
+};
+
+class Gang : public testing::TestWithParam<GangRow> {};
+
+TEST_P(Gang, MovesThePartner) {
+    const GangRow& row = GetParam();
+    FakeHost host;
+    Instance ui(host);
+    ui.Click(IDC_BAND_PASS);
+    ui.Commit(IDC_F3, "6000");
+    ui.Commit(IDC_F4, "5000");
+    if (row.gangBox) ui.Click(row.gangBox);
+    ui.Commit(row.field, row.typed);
+    PlugIn& p = ui.p();
+    const auto value = [&p](int id) {
+        return id == IDC_F1 ? p.m_f1 : id == IDC_F2 ? p.m_f2 : id == IDC_F3 ? p.m_f3 : p.m_f4;
+    };
+    EXPECT_EQ(value(row.field), row.own);
+    EXPECT_EQ(value(row.partnerField), row.partner);
+    EXPECT_EQ(ui.Text(row.partnerField), row.partnerText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, Gang,
+    testing::Values(GangRow{"F1Up", IDC_GANG12, IDC_F1, "2500", 2500, 1500, IDC_F2, "1500"},
+                    GangRow{"F1BelowZeroLeavesF2", IDC_GANG12, IDC_F1, "900", 900, 1000, IDC_F2, "1000"},
+                    GangRow{"UngangedLeavesF2", 0, IDC_F1, "2500", 2500, 1000, IDC_F2, "1000"},
+                    GangRow{"F2MovesF1", IDC_GANG12, IDC_F2, "1200.5", 1200.5, 2200.5, IDC_F1, "2200.5"},
+                    GangRow{"F4MovesF3", IDC_GANG34, IDC_F4, "5500", 5500, 6500, IDC_F3, "6500"},
+                    GangRow{"F3MovesF4", IDC_GANG34, IDC_F3, "7000", 7000, 6000, IDC_F4, "6000"},
+                    GangRow{"OtherGangLeavesF2", IDC_GANG34, IDC_F1, "2500", 2500, 1000, IDC_F2, "1000"}),
+    [](const testing::TestParamInfo<GangRow>& info) { return std::string(info.param.name); });
+
+TEST(Gang, CheckingTheBoxChangesNothingElse) {
+    FakeHost host;
+    Instance ui(host);
+    host.ClearCalls();
+    ui.Click(IDC_GANG12);
+    EXPECT_EQ(ui.p().m_gang12, 1);
+    EXPECT_TRUE(host.CallsOf(OpGetOutputPin).empty());  // no design ran
+    ui.Click(IDC_GANG12);
+    EXPECT_EQ(ui.p().m_gang12, 0);
+    EXPECT_EQ(ui.Text(IDC_F2), "1000");
+}
+
+TEST(Edges, CommitByFocusAndWheelDesign) {
+    FakeHost host;
+    Instance ui(host);
+    ui.CommitByFocus(IDC_F1, "3000", IDC_ASTOP);
+    EXPECT_EQ(ui.p().m_f1, 3000);
+    EXPECT_EQ(ui.p().m_length, 123);
+    ui.Wheel(IDC_F2, -120);
+    EXPECT_EQ(ui.p().m_f2, 999);
+    EXPECT_EQ(ui.Text(IDC_FILT_LEN), std::to_string(ui.p().m_length));
+}
+
+// The typed sampling frequency (host box unchecked, effect stopped).
+struct FsRow {
+    const char* name;
+    const char* typed;
+    double fs;          // m_fs afterwards
+    const char* shown;  // the field afterwards
+    bool valid;
+};
+
+class SamplingField : public testing::TestWithParam<FsRow> {};
+
+TEST_P(SamplingField, AcceptsWholeHertz) {
+    FakeHost host;
+    Instance ui(host);
+    ui.Click(IDC_HOST_FS);
+    ASSERT_TRUE(ui.Enabled(IDC_FS));
+    ui.Commit(IDC_FS, GetParam().typed);
+    EXPECT_EQ(ui.p().m_fs, GetParam().fs);
+    EXPECT_EQ(ui.Text(IDC_FS), GetParam().shown);
+    EXPECT_EQ(ui.StatusEnabled(), !GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SamplingField,
+    testing::Values(FsRow{"Whole", "44100", 44100, "44100", true},
+                    FsRow{"DecimalsDropped", "44100.7", 44100, "44100.7", true},
+                    FsRow{"ZeroPutsBackTheRate", "0", 48000, "48000", true},
+                    FsRow{"NegativePutsBackTheRate", "-5", 48000, "48000", true},
+                    FsRow{"NoNumberPutsBackTheRate", "abc", 48000, "48000", true},
+                    FsRow{"BelowOneHertzIsZero", "0.5", 0, "0.5", false}),
+    [](const testing::TestParamInfo<FsRow>& info) { return std::string(info.param.name); });
+
+TEST(HostFs, SwitchesBetweenTheHostsAndTheTypedRate) {
+    FakeHost host;
+    Instance ui(host);
+    ui.Click(IDC_HOST_FS);
+    ui.Commit(IDC_FS, "44100");
+    EXPECT_EQ(ui.p().m_length, 223);
+    host.sampleRate = 96000;
+    ui.Click(IDC_HOST_FS);
+    EXPECT_EQ(ui.p().m_fs, 96000);
+    EXPECT_FALSE(ui.Enabled(IDC_FS));
+    EXPECT_EQ(ui.Text(IDC_FS), "44100");
+    ui.Click(IDC_HOST_FS);
+    EXPECT_EQ(ui.p().m_fs, 44100);
+    EXPECT_EQ(ui.p().m_length, 223);
+}
+
+// The format list announces the output pin's format with opcode 7.
+TEST(PinFormat, VarLenAnnouncesTheLengthFieldAtLeastTwo) {
+    FakeHost host;
+    Instance ui(host);
+    ui.Select(IDC_FORMAT, 1);
+    EXPECT_TRUE(ui.Enabled(IDC_LENGTH));
+    EXPECT_FALSE(ui.Enabled(IDC_SAMPLE_TYPE));
+    std::vector<HostCall> formats = host.CallsOf(OpSetOutputFormat);
+    ASSERT_EQ(formats.size(), 1u);
+    EXPECT_EQ(formats[0].index, 0);
+    EXPECT_EQ(formats[0].pin.flags, 8256u);
+    EXPECT_EQ(formats[0].pin.count, 512);
+    EXPECT_EQ(formats[0].pin.capacity, 512);
+    EXPECT_EQ(formats[0].pin.data, nullptr);
+
+    host.ClearCalls();
+    ui.Commit(IDC_LENGTH, "1");
+    EXPECT_EQ(ui.Text(IDC_LENGTH), "2");
+    formats = host.CallsOf(OpSetOutputFormat);
+    ASSERT_FALSE(formats.empty());
+    EXPECT_EQ(formats.back().pin.flags, 8256u);
+    EXPECT_EQ(formats.back().pin.count, 2);
+    EXPECT_EQ(formats.back().pin.capacity, 2);
+    EXPECT_TRUE(host.CallsOf(OpSetInputFormat).empty());
+}
+
+TEST(PinFormat, PlayBufferAnnouncesTheBlock) {
+    FakeHost host;
+    host.blockSize = 256;
+    Instance ui(host);
+    ui.Select(IDC_FORMAT, 1);
+    host.ClearCalls();
+    ui.Select(IDC_FORMAT, 0);
+    const std::vector<HostCall> formats = host.CallsOf(OpSetOutputFormat);
+    ASSERT_EQ(formats.size(), 1u);
+    EXPECT_EQ(formats[0].pin.flags, 2u);
+    EXPECT_EQ(formats[0].pin.count, 256);
+    EXPECT_EQ(formats[0].pin.capacity, 256);
+    EXPECT_FALSE(ui.Enabled(IDC_LENGTH));
+    EXPECT_FALSE(ui.Enabled(IDC_SAMPLE_TYPE));
+}
+
+TEST(PinFormat, InputPinsAreAnnouncedFirst) {
+    FakeHost host;
+    host.inputPins = 1;
+    Instance ui(host);
+    ui.Select(IDC_FORMAT, 1);
+    std::vector<int32_t> order;
+    for (int32_t op : host.Opcodes()) {
+        if (op == OpSetInputFormat || op == OpSetOutputFormat) order.push_back(op);
+    }
+    EXPECT_EQ(order, (std::vector<int32_t>{OpSetInputFormat, OpSetOutputFormat}));
+    EXPECT_TRUE(ui.Enabled(IDC_SAMPLE_TYPE));
+}
+
+// The enabling table of the filter-type buttons.
+struct EnablingRow {
+    int button;
+    int32_t type;
+    bool f1, f2, f3, f4, aPass, aStop;
+};
+
+class Enabling : public testing::TestWithParam<EnablingRow> {};
+
+TEST_P(Enabling, FollowsTheType) {
+    const EnablingRow& row = GetParam();
+    FakeHost host;
+    Instance ui(host);
+    ui.Click(IDC_DIFFERENTIATOR);
+    ui.Click(IDC_BAND_STOP);
+    ui.Click(row.button);
+    EXPECT_EQ(ui.p().m_filterType, row.type);
+    EXPECT_TRUE(ui.Checked(row.button));
+    EXPECT_EQ(ui.Enabled(IDC_F1), row.f1);
+    EXPECT_EQ(ui.Enabled(IDC_F2), row.f2);
+    EXPECT_EQ(ui.Enabled(IDC_F3), row.f3);
+    EXPECT_EQ(ui.Enabled(IDC_F4), row.f4);
+    EXPECT_EQ(ui.Enabled(IDC_APASS), row.aPass);
+    EXPECT_EQ(ui.Enabled(IDC_ASTOP), row.aStop);
+    EXPECT_GT(ui.p().m_length, 0);  // each button designs
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, Enabling,
+                         testing::Values(EnablingRow{IDC_LOW_PASS, 1, true, true, false, false, true, true},
+                                         EnablingRow{IDC_HIGH_PASS, -1, true, true, false, false, true, true},
+                                         EnablingRow{IDC_BAND_PASS, 2, true, true, true, true, true, true},
+                                         EnablingRow{IDC_BAND_STOP, 3, true, true, true, true, true, true},
+                                         EnablingRow{IDC_DIFFERENTIATOR, 4, true, false, false, false, false, true},
+                                         EnablingRow{IDC_HILBERT, 5, true, false, false, false, false, true}));
+
+TEST(Bypass, CheckingRunsNoDesignUncheckingRunsOne) {
+    FakeHost host;
+    Instance ui(host);
+    ui.p().StartProcessing();
+    host.ClearCalls();
+    ui.Click(IDC_BYPASS);
+    EXPECT_EQ(ui.p().m_bypass, PlugIn::kBypassed);
+    EXPECT_TRUE(host.CallsOf(OpGetOutputPin).empty());
+    // Bypassed while running, an edit designs without reading the fields back.
+    ui.Commit(IDC_F1, "3000");
+    EXPECT_EQ(ui.p().m_bypass, PlugIn::kBypassed);
+    EXPECT_EQ(ui.p().m_length, 123);
+    host.ClearCalls();
+    ui.Click(IDC_BYPASS);
+    EXPECT_EQ(ui.p().m_bypass, 0);
+    EXPECT_EQ(host.CallsOf(OpBeginOutputUpdate).size(), 1u);
+}
+
+TEST(Running, EditsReadTheFieldsBack) {
+    FakeHost host;
+    Instance ui(host);
+    ui.p().StartProcessing();
+    ui.Click(IDC_HOST_FS);  // running: reads the rate back from the field
+    EXPECT_TRUE(ui.Enabled(IDC_FS));
+    EXPECT_EQ(ui.p().m_fs, 48000);
+    ui.Commit(IDC_FS, "44100.5");  // read back as a decimal number
+    EXPECT_EQ(ui.p().m_fs, 44100.5);
+    EXPECT_EQ(ui.p().m_length, 223);
+    ui.Click(IDC_HIGH_PASS);
+    EXPECT_EQ(ui.p().m_filterType, PlugIn::kHighPass);
+    EXPECT_EQ(ui.Staged()[111], ui.Taps()[111]);
+}
+
+TEST(Keys, EscapeAndEnterLeaveTheDialogOpenTheCloseBoxHidesIt) {
+    FakeHost host;
+    Instance ui(host);
+    ui.Key(IDC_F1, VK_ESCAPE);
+    EXPECT_TRUE(ui.Visible());
+    ui.Key(IDC_ASTOP, VK_RETURN);
+    EXPECT_TRUE(ui.Visible());
+    EXPECT_FALSE(ui.p().m_dialog.m_closeRequested);
+    ui.Close();
+    EXPECT_FALSE(ui.Visible());
+    EXPECT_FALSE(ui.p().m_dialog.m_closeRequested);
+    // Shown again by the host, it works as before.
+    ShowWindow(ui.Dialog(), SW_SHOW);
+    ui.Key(IDC_F1, VK_ESCAPE);
+    EXPECT_TRUE(ui.Visible());
+    ui.Click(IDC_UPDATE);
+    EXPECT_EQ(ui.p().m_length, 243);
+}
+
+TEST(Layout, FftTogglesTheWidth) {
+    FakeHost host;
+    Instance ui(host);
+    const int narrow = ui.Width();
+    ui.Click(IDC_FFT);
+    EXPECT_EQ(ui.Width(), narrow + 348);
+    EXPECT_TRUE(ui.p().m_dialog.m_graphShown);
+    ui.Click(IDC_FFT);
+    EXPECT_EQ(ui.Width(), narrow);
+    EXPECT_FALSE(ui.p().m_dialog.m_graphShown);
+}
+
+// "Set Path": the save-file dialog inside opcode 128 (index 0, then 1).
+struct PathRow {
+    const char* name;
+    bool confirm;
+    std::string chosen;
+    bool taken;
+};
+
+class SetPath : public testing::TestWithParam<PathRow> {};
+
+TEST_P(SetPath, AsksInsideTheModalBracket) {
+    const PathRow& row = GetParam();
+    FakeHost host;
+    Instance ui(host);
+    const std::string before = ui.p().m_irPath;
+    SaveFileQuery asked;
+    std::vector<int32_t> opcodesWhileAsked;
+    SetSaveFileProvider([&](const SaveFileQuery& query, SaveFileAnswer answer) {
+        asked = query;
+        opcodesWhileAsked = host.Opcodes();
+        if (row.confirm) {
+            answer.Confirm(row.chosen);
+        } else {
+            answer.Cancel();
+        }
+    });
+    host.ClearCalls();
+    ui.Click(IDC_SET_PATH);
+    SetSaveFileProvider(nullptr);
+
+    const std::vector<HostCall> modal = host.CallsOf(OpModalDialog);
+    ASSERT_EQ(modal.size(), 2u);
+    EXPECT_EQ(modal[0].index, 0);
+    EXPECT_EQ(modal[1].index, 1);
+    EXPECT_EQ(opcodesWhileAsked, std::vector<int32_t>{OpModalDialog});
+    EXPECT_EQ(asked.title, "Set the Saving path..");
+    EXPECT_EQ(asked.initialFile, "IROut.txt");
+    EXPECT_EQ(asked.initialDir, before);
+    EXPECT_TRUE(asked.flags & OFN_OVERWRITEPROMPT);
+    EXPECT_TRUE(asked.flags & OFN_HIDEREADONLY);
+
+    const std::string expected = row.taken ? row.chosen : before;
+    EXPECT_EQ(ui.p().m_irPath, expected);
+    EXPECT_EQ(ui.Text(IDC_PATH), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SetPath,
+                         testing::Values(PathRow{"Confirmed", true, "/tmp/vardex/coefficients.txt", true},
+                                         PathRow{"Cancelled", false, "", false},
+                                         PathRow{"LongestPath", true, "/" + std::string(1022, 'a'), true},
+                                         PathRow{"TooLongIsRefused", true, "/" + std::string(1023, 'a'), false}),
+                         [](const testing::TestParamInfo<PathRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vardex::test
