@@ -10,7 +10,6 @@ const headers = { 'X-Vardex-Token': token, 'Content-Type': 'application/json' };
 
 // Window styles the drawing needs (the desktop's values).
 const WS_BORDER = 0x00800000;
-const WS_EX_CLIENTEDGE = 0x200;
 const BS_LEFTTEXT = 0x20;
 const BS_VMASK = 0xC00, BS_TOP = 0x400, BS_BOTTOM = 0x800;
 const BS_PUSHLIKE = 0x1000;
@@ -32,6 +31,7 @@ const view = {
   setTextQueued: new Set(),
   programmaticFocus: false,
   appliedAt: 0,         // performance.now() of the last applied state
+  syncedAt: 0,          // ... and of the last time the controls' texts followed it
 };
 window.vardex = view;  // for tests and traces
 
@@ -276,7 +276,6 @@ function updateControl(entry, snap, enabled) {
       el.disabled = !enabled;
       el.readOnly = snap.readOnly;
       el.classList.toggle('readonly', snap.readOnly);
-      el.classList.toggle('flat', (snap.style & WS_BORDER) !== 0 && (snap.exStyle & WS_EX_CLIENTEDGE) === 0);
       if (snap.textLimit > 0) el.maxLength = snap.textLimit; else el.removeAttribute('maxlength');
       break;
     case 'combobox': {
@@ -339,6 +338,7 @@ function syncControls(state) {
   } else if (!focused && ours) {
     active.blur();
   }
+  view.syncedAt = performance.now();
 }
 
 // ---- Input from the user ---------------------------------------------------------
