@@ -1,0 +1,180 @@
+// SpectrumLength and ComputeMagnitudeDb: a real-input transform (half-length complex transform
+// and unpacking), then magnitudes, scaling and logarithms in whole-array passes.
+#include "controls/Spectrum.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "controls/RealFftUnpack.h"
+#include "controls/SplitFft.h"
+#include "controls/TwiddleTable.h"
+#include "controls/VectorClones.h"
+
+namespace vardex::controls {
+namespace {
+
+constexpr double kDbPerNeper = 8.685889638065035;  // 20 / ln 10
+constexpr double kMagnitudeFloor = 1e-18;
+
+inline double ScaledMagnitude(double re, double im, double scale) {
+  return std::sqrt(re * re + im * im) * scale + kMagnitudeFloor;
+}
+
+// Packs taps as z[m] = x[2m] + i x[2m+1], zero past the last tap.
+VARDEX_VECTOR_CLONES void PackTaps(std::span<const double> taps, SplitComplex z, std::size_t half) {
+  const std::size_t count = taps.size();
+  const std::size_t fullPairs = std::min(half, count / 2);
+  for (std::size_t m = 0; m < fullPairs; ++m) {
+    z.re[m] = taps[2 * m];
+    z.im[m] = taps[2 * m + 1];
+  }
+  for (std::size_t m = fullPairs; m < half; ++m) {
+    z.re[m] = 2 * m < count ? taps[2 * m] : 0.0;
+    z.im[m] = 0.0;
+  }
+}
+
+// db[0..M] = |X[k]| / N + 1e-18 from the half-length transform z (M = N/2 >= 1).
+VARDEX_VECTOR_CLONES void UnpackMagnitudes(SplitComplex z, std::size_t half,
+                                           const TwiddleTable& twiddles, double* __restrict db) {
+  const double inverse = 1.0 / static_cast<double>(2 * half);
+  const double halfInverse = 0.5 * inverse;  // for the doubled bins of the unpacking step
+  db[0] = ScaledMagnitude(z.re[0] + z.im[0], 0.0, inverse);
+  db[half] = ScaledMagnitude(z.re[0] - z.im[0], 0.0, inverse);
+  if (half < 2) return;
+  const double* __restrict zr = z.re;
+  const double* __restrict zi = z.im;
+  const double* __restrict wr = twiddles.re.data();
+  const double* __restrict wi = twiddles.im.data();
+  const std::size_t quarter = half / 2;
+  for (std::size_t k = 1; k < quarter; ++k) {
+    const DoubledBinPair bins =
+        UnpackRealBins(zr[k], zi[k], zr[half - k], zi[half - k], wr[k], wi[k]);
+    db[k] = ScaledMagnitude(bins.lowRe, bins.lowIm, halfInverse);
+    db[half - k] = ScaledMagnitude(bins.highRe, bins.highIm, halfInverse);
+  }
+  // X[M/2] = conj(Z[M/2]).
+  db[quarter] = ScaledMagnitude(zr[quarter], zi[quarter], inverse);
+}
+
+// As UnpackMagnitudes, from the transform before its last radix-2 pass (M an odd power of two),
+// doing that pass on the way: Y[k], Y[k + M/2], Y[M/2 - k], Y[M - k] give Z at k, M/2 + k,
+// M/2 - k and M - k, the two pairs (k, M-k) and (M/2-k, M/2+k) of the unpacking step.
+VARDEX_VECTOR_CLONES void UnpackMagnitudesWithRadix2(SplitComplex y, std::size_t half,
+                                                     const TwiddleTable& twiddles,
+                                                     double* __restrict db) {
+  const double inverse = 1.0 / static_cast<double>(2 * half);
+  const double halfInverse = 0.5 * inverse;
+  const double* __restrict yr = y.re;
+  const double* __restrict yi = y.im;
+  const double* __restrict wr = twiddles.re.data();
+  const double* __restrict wi = twiddles.im.data();
+  const std::size_t h = half / 2;
+  // Z[0] gives bins 0 and M; X[M/2] = conj(Z[M/2]).
+  db[0] = ScaledMagnitude((yr[0] + yr[h]) + (yi[0] + yi[h]), 0.0, inverse);
+  db[half] = ScaledMagnitude((yr[0] + yr[h]) - (yi[0] + yi[h]), 0.0, inverse);
+  db[h] = ScaledMagnitude(yr[0] - yr[h], yi[0] - yi[h], inverse);
+  if (half < 4) return;
+  const std::size_t q = half / 4;
+  for (std::size_t k = 1; k < q; ++k) {
+    const double zkR = yr[k] + yr[k + h], zkI = yi[k] + yi[k + h];
+    const double zhkR = yr[k] - yr[k + h], zhkI = yi[k] - yi[k + h];
+    const double zhmR = yr[h - k] + yr[half - k], zhmI = yi[h - k] + yi[half - k];
+    const double zmR = yr[h - k] - yr[half - k], zmI = yi[h - k] - yi[half - k];
+    const DoubledBinPair low = UnpackRealBins(zkR, zkI, zmR, zmI, wr[k], wi[k]);
+    const DoubledBinPair mid = UnpackRealBins(zhmR, zhmI, zhkR, zhkI, wr[h - k], wi[h - k]);
+    db[k] = ScaledMagnitude(low.lowRe, low.lowIm, halfInverse);
+    db[half - k] = ScaledMagnitude(low.highRe, low.highIm, halfInverse);
+    db[h - k] = ScaledMagnitude(mid.lowRe, mid.lowIm, halfInverse);
+    db[h + k] = ScaledMagnitude(mid.highRe, mid.highIm, halfInverse);
+  }
+  // The pair (M/4, 3M/4).
+  const DoubledBinPair last = UnpackRealBins(yr[q] + yr[q + h], yi[q] + yi[q + h],
+                                             yr[q] - yr[q + h], yi[q] - yi[q + h], wr[q], wi[q]);
+  db[q] = ScaledMagnitude(last.lowRe, last.lowIm, halfInverse);
+  db[half - q] = ScaledMagnitude(last.highRe, last.highIm, halfInverse);
+}
+
+void ConvertToDb(double* __restrict values, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) values[k] = std::log(values[k]) * kDbPerNeper;
+}
+
+// db[N-k] = db[k] for k = 1..M-1: the magnitudes of a real input's transform are symmetric.
+VARDEX_VECTOR_CLONES void MirrorUpperHalf(double* db, std::size_t length) {
+  const std::size_t half = length / 2;
+  for (std::size_t k = 1; k < half; ++k) db[length - k] = db[k];
+}
+
+// Two pairs of arrays of M doubles for the transform, each array offset from the others by a
+// few cache lines so that equal indices do not map to the same cache set.
+class WorkBuffers {
+ public:
+  explicit WorkBuffers(std::size_t half)
+      : storage_(std::make_unique_for_overwrite<double[]>(4 * half + 4 * kStagger)),
+        first{At(0, half), At(1, half)},
+        second{At(2, half), At(3, half)} {}
+
+ private:
+  static constexpr std::size_t kStagger = 24;  // doubles: three cache lines
+  double* At(std::size_t array, std::size_t half) const {
+    return storage_.get() + array * (half + kStagger);
+  }
+  std::unique_ptr<double[]> storage_;
+
+ public:
+  const SplitComplex first;
+  const SplitComplex second;
+};
+
+}  // namespace
+
+std::int64_t SpectrumLength(std::int64_t count, int plotWidth) {
+  if (count < 0 || plotWidth < 1) return 0;
+  const auto width = static_cast<std::uint64_t>(plotWidth);
+  const std::uint64_t length =
+      count < plotWidth ? 2 * std::bit_floor(width)
+                        : std::bit_ceil(static_cast<std::uint64_t>(std::max<std::int64_t>(count, 1)));
+  return length > static_cast<std::uint64_t>(kMaxSpectrumLength) ? 0
+                                                                 : static_cast<std::int64_t>(length);
+}
+
+bool ComputeMagnitudeDb(std::span<const double> taps, int plotWidth, std::span<double> db) {
+  if (taps.size() > static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max())) return false;
+  const std::int64_t signedLength = SpectrumLength(static_cast<std::int64_t>(taps.size()), plotWidth);
+  const auto length = static_cast<std::size_t>(signedLength);
+  if (length == 0 || db.size() < length) return false;
+  if (length == 1) {
+    db[0] = ScaledMagnitude(taps.empty() ? 0.0 : taps[0], 0.0, 1.0);
+    ConvertToDb(db.data(), 1);
+    return true;
+  }
+  // The transform ping-pongs between two padded work buffers (the padding keeps the arrays
+  // from sharing cache sets); its last radix-2 pass, if any, is folded into the unpacking.
+  const std::size_t half = length / 2;
+  const auto twiddles = TwiddlesForRealLength(length);
+  const WorkBuffers buffers(half);
+  const int passes = SplitFftPassCount(half, LastRadix2::Leave);
+  PackTaps(taps, buffers.first, half);
+  SplitFft(buffers.first, buffers.second, half, *twiddles, LastRadix2::Leave);
+  const SplitComplex result = passes % 2 == 0 ? buffers.first : buffers.second;
+  if (HasLastRadix2(half)) {
+    UnpackMagnitudesWithRadix2(result, half, *twiddles, db.data());
+  } else {
+    UnpackMagnitudes(result, half, *twiddles, db.data());
+  }
+  ConvertToDb(db.data(), half + 1);
+  MirrorUpperHalf(db.data(), length);
+  return true;
+}
+
+std::vector<double> ComputeMagnitudeDb(std::span<const double> taps, int plotWidth) {
+  const std::int64_t length = SpectrumLength(static_cast<std::int64_t>(taps.size()), plotWidth);
+  if (length == 0) return {};
+  std::vector<double> db(static_cast<std::size_t>(length));
+  ComputeMagnitudeDb(taps, plotWidth, db);
+  return db;
+}
+
+}  // namespace vardex::controls

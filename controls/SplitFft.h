@@ -1,0 +1,34 @@
+// The forward complex transform on split arrays (real parts and imaginary parts apart).
+#pragma once
+
+#include <cstddef>
+
+#include "controls/TwiddleTable.h"
+
+namespace vardex::controls {
+
+// M complex values as two arrays of M doubles.
+struct SplitComplex {
+  double* re;
+  double* im;
+};
+
+// Whether the transform of an odd power of two makes its last pass, a radix-2 pass without
+// twiddles: Z[q] = Y[q] + Y[q + M/2], Z[q + M/2] = Y[q] - Y[q + M/2]. A caller that reads every
+// Z once can fold that pass into its own (and save a sweep over the data) with `Leave`.
+enum class LastRadix2 { Apply, Leave };
+
+// True when the transform of `length` ends with that radix-2 pass (log2 length is odd).
+bool HasLastRadix2(std::size_t length);
+
+// How many passes SplitFft makes: one per factor 4, and the radix-2 pass when it applies it.
+int SplitFftPassCount(std::size_t length, LastRadix2 last = LastRadix2::Apply);
+
+// X[k] = sum over n of x[n] exp(-2 pi i k n / M), unscaled, for M = `length`, a power of two.
+// The passes alternate between `first` (which holds the input) and `second`; the result is in
+// `first` when SplitFftPassCount is even, else in `second`. Both are overwritten. `twiddles`
+// must be the table of real length 2M.
+void SplitFft(SplitComplex first, SplitComplex second, std::size_t length,
+              const TwiddleTable& twiddles, LastRadix2 last = LastRadix2::Apply);
+
+}  // namespace vardex::controls

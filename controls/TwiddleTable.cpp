@@ -1,0 +1,73 @@
+// The twiddle tables and their cache: a few recently used lengths, guarded by a mutex.
+#include "controls/TwiddleTable.h"
+
+#include <cmath>
+#include <list>
+#include <mutex>
+#include <numbers>
+
+namespace vardex::controls {
+namespace {
+
+// How many lengths the cache keeps, and the longest real length whose table it keeps (2^22,
+// a table of 16 MiB); tables for longer lengths are built for the call that needs them.
+constexpr std::size_t kCachedLengths = 4;
+constexpr std::size_t kLongestCachedLength = std::size_t{1} << 22;
+
+struct TwiddleCache {
+  std::mutex mutex;
+  std::list<std::shared_ptr<const TwiddleTable>> recent;  // most recently used first
+};
+
+TwiddleCache& Cache() {
+  static TwiddleCache cache;
+  return cache;
+}
+
+}  // namespace
+
+TwiddleTable BuildTwiddleTable(std::size_t realLength) {
+  const std::size_t quarter = realLength / 4;
+  const std::size_t eighth = realLength / 8;
+  const double step = 2.0 * std::numbers::pi / static_cast<double>(realLength);
+  TwiddleTable table;
+  table.realLength = realLength;
+  table.re.resize(quarter + 1);
+  table.im.resize(quarter + 1);
+  for (std::size_t k = 0; k <= quarter; ++k) {
+    // Angles above pi/4 use cos(a) = sin(pi/2 - a) with the complement taken in integers.
+    const bool low = k <= eighth;
+    const double angle = step * static_cast<double>(low ? k : quarter - k);
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    table.re[k] = low ? c : s;
+    table.im[k] = -(low ? s : c);
+  }
+  return table;
+}
+
+std::shared_ptr<const TwiddleTable> TwiddlesForRealLength(std::size_t realLength) {
+  TwiddleCache& cache = Cache();
+  {
+    std::lock_guard lock(cache.mutex);
+    for (auto it = cache.recent.begin(); it != cache.recent.end(); ++it) {
+      if ((*it)->realLength == realLength) {
+        cache.recent.splice(cache.recent.begin(), cache.recent, it);
+        return cache.recent.front();
+      }
+    }
+  }
+  // Built outside the lock: another thread may build the same table meanwhile, which only
+  // costs time; the first one stored wins the slot.
+  auto table = std::make_shared<const TwiddleTable>(BuildTwiddleTable(realLength));
+  if (realLength > kLongestCachedLength) return table;
+  std::lock_guard lock(cache.mutex);
+  for (const auto& cached : cache.recent) {
+    if (cached->realLength == realLength) return cached;
+  }
+  cache.recent.push_front(table);
+  if (cache.recent.size() > kCachedLengths) cache.recent.pop_back();
+  return table;
+}
+
+}  // namespace vardex::controls

@@ -1,0 +1,27 @@
+// The twiddle factors of a real transform length, and the thread-safe cache that keeps them.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace vardex::controls {
+
+// W_L^k = exp(-2 pi i k / L) for k = 0 .. L/4 (inclusive), in split form, for a power of two
+// L >= 4. The complex transform of length M = L/2 reads its factors W_M^p = W_L^(2p) from the
+// same table, so one table serves a real transform of length L and a complex one of length L/2.
+struct TwiddleTable {
+  std::size_t realLength = 0;
+  std::vector<double> re;
+  std::vector<double> im;
+};
+
+// Builds the table for L, each factor from std::cos and std::sin of an angle of at most pi/4,
+// by octant symmetry, so that every entry is within an ulp or so of the exact value.
+TwiddleTable BuildTwiddleTable(std::size_t realLength);
+
+// The table for L from a small cache of recently used lengths (built on first use). Safe to
+// call from any thread; the table returned is immutable and stays valid while it is held.
+std::shared_ptr<const TwiddleTable> TwiddlesForRealLength(std::size_t realLength);
+
+}  // namespace vardex::controls

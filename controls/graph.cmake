@@ -1,0 +1,18 @@
+# The magnitude spectrum, its transform and the plot geometry (pure numerics, in
+# vardex_spectrum so they build and test without the toolkit), and the response graph.
+add_library(vardex_spectrum STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/Fft.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RealFft.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Spectrum.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SplitFft.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TwiddleTable.cpp)
+# sqrt needs no errno here (its arguments are sums of squares), which lets the magnitude
+# passes vectorise; no other result changes. No fused multiply-adds, so that the AVX2 and
+# the baseline versions of the loops give the same bits.
+target_compile_options(vardex_spectrum PRIVATE -fno-math-errno -ffp-contract=off)
+# In an undefined-behaviour build, also trap out-of-range float to integer conversions, which
+# the plot geometry is written never to perform.
+if(VARDEX_SANITIZE MATCHES "undefined")
+  target_compile_options(vardex_spectrum PRIVATE -fsanitize=float-cast-overflow)
+endif()
+target_link_libraries(vardex_controls PUBLIC vardex_spectrum)

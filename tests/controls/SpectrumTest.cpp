@@ -1,0 +1,144 @@
+// SpectrumLength's rule and ComputeMagnitudeDb against the dB formula evaluated on the
+// long-double direct DFT.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "controls/Spectrum.h"
+#include "tests/controls/DirectDft.h"
+
+namespace vardex::controls {
+namespace {
+
+constexpr double kDbPerNeper = 8.685889638065035;
+
+struct LengthCase {
+  std::int64_t count;
+  int plotWidth;
+  std::int64_t length;
+};
+
+TEST(SpectrumLength, FollowsTheCountAndPlotWidthRule) {
+  const LengthCase cases[] = {
+      // Shorter than the plot: the power of two above the width, whatever the count.
+      {0, 256, 512}, {1, 256, 512}, {255, 256, 512},
+      // At least the plot width: the power of two not below the count.
+      {256, 256, 256}, {257, 256, 512}, {512, 256, 512}, {513, 256, 1024},
+      // A width that is not a power of two, and the narrowest plot.
+      {10, 300, 512}, {300, 300, 512}, {513, 300, 1024}, {0, 1, 2}, {1, 1, 1}, {2, 1, 2},
+      // The longest transform, and one past it.
+      {std::int64_t{1} << 26, 256, std::int64_t{1} << 26},
+      {(std::int64_t{1} << 26) + 1, 256, 0},
+      {std::numeric_limits<std::int32_t>::max(), 256, 0},
+      // Refused inputs.
+      {-1, 256, 0}, {10, 0, 0}, {10, -5, 0}, {0, std::numeric_limits<std::int32_t>::max(), 0},
+  };
+  for (const LengthCase& c : cases) {
+    EXPECT_EQ(SpectrumLength(c.count, c.plotWidth), c.length)
+        << "count " << c.count << ", width " << c.plotWidth;
+  }
+}
+
+// The dB values of the formula from the exact transform of the zero-padded taps.
+std::vector<double> ReferenceDb(std::span<const double> taps, std::size_t length) {
+  std::vector<std::complex<double>> padded(length);
+  for (std::size_t i = 0; i < taps.size(); ++i) padded[i] = taps[i];
+  const auto exact = testing::DirectDft(padded);
+  std::vector<double> db(length);
+  for (std::size_t k = 0; k < length; ++k) {
+    const double magnitude = static_cast<double>(std::abs(exact[k]));
+    db[k] = std::log(magnitude * (1.0 / static_cast<double>(length)) + 1e-18) * kDbPerNeper;
+  }
+  return db;
+}
+
+struct DbCase {
+  std::size_t count;
+  int plotWidth;
+};
+
+// Counts that land on even and odd powers of two (the transform folds its radix-2 pass into
+// the unpacking for odd ones), both sides of the width rule, and the shortest lengths.
+TEST(ComputeMagnitudeDb, MatchesTheFormulaOnTheExactTransform) {
+  const DbCase cases[] = {{0, 256},   {1, 256},   {2, 256},   {255, 256}, {256, 256},
+                          {257, 256}, {513, 256}, {1000, 256}, {2048, 256}, {3000, 300},
+                          {1, 1},     {2, 1},     {3, 1},     {5, 2},     {7, 4},
+                          {9, 8},     {16, 16},   {33, 32}};
+  for (const DbCase& c : cases) {
+    const std::vector<double> taps = testing::RandomReals(c.count, 31u + static_cast<unsigned>(c.count));
+    const std::vector<double> db = ComputeMagnitudeDb(taps, c.plotWidth);
+    const auto length = static_cast<std::size_t>(SpectrumLength(static_cast<std::int64_t>(c.count), c.plotWidth));
+    ASSERT_EQ(db.size(), length) << "count " << c.count;
+    const std::vector<double> reference = ReferenceDb(taps, length);
+    // Transform rounding is ~1e-16 of the largest magnitude; in dB that is tiny wherever the
+    // magnitude is not itself near that rounding.
+    for (std::size_t k = 0; k < length; ++k) {
+      EXPECT_NEAR(db[k], reference[k], 1e-9) << "count " << c.count << ", bin " << k;
+    }
+  }
+}
+
+TEST(ComputeMagnitudeDb, UpperHalfMirrorsTheLowerHalfExactly) {
+  const std::vector<double> taps = testing::RandomReals(700, 5);
+  const std::vector<double> db = ComputeMagnitudeDb(taps, 256);
+  ASSERT_EQ(db.size(), 1024u);
+  for (std::size_t k = 1; k < 512; ++k) EXPECT_EQ(db[1024 - k], db[k]) << "bin " << k;
+}
+
+TEST(ComputeMagnitudeDb, ZerosGiveMinus360DbInEveryBin) {
+  const double expected = std::log(1e-18) * kDbPerNeper;
+  EXPECT_NEAR(expected, -360.0, 1e-9);
+  for (std::size_t count : {0u, 1u, 100u, 600u}) {
+    const std::vector<double> db = ComputeMagnitudeDb(std::vector<double>(count, 0.0), 256);
+    ASSERT_EQ(db.size(), count <= 512 ? 512u : 1024u);
+    for (double value : db) EXPECT_EQ(value, expected) << "count " << count;
+  }
+}
+
+TEST(ComputeMagnitudeDb, SingleUnitTapIsFlatAtMinus54Point185Db) {
+  const std::vector<double> db = ComputeMagnitudeDb(std::vector<double>{1.0}, 256);
+  ASSERT_EQ(db.size(), 512u);
+  const double expected = 20.0 * std::log10(1.0 / 512 + 1e-18);
+  EXPECT_NEAR(expected, -54.185, 5e-4);
+  for (double value : db) EXPECT_NEAR(value, expected, 1e-12);
+}
+
+// Coefficients that sum to 1 have 0 dB of gain at 0 Hz, shown as -20 log10 N.
+TEST(ComputeMagnitudeDb, UnitDcGainShowsMinus20Log10NAtBinZero) {
+  for (std::size_t count : {101u, 700u}) {
+    const std::vector<double> taps(count, 1.0 / static_cast<double>(count));
+    const std::vector<double> db = ComputeMagnitudeDb(taps, 256);
+    EXPECT_NEAR(db[0], -20.0 * std::log10(static_cast<double>(db.size())), 1e-9);
+  }
+}
+
+TEST(ComputeMagnitudeDb, NonFiniteTapsGiveNonFiniteValues) {
+  for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    std::vector<double> taps = testing::RandomReals(300, 6);
+    taps[17] = bad;
+    const std::vector<double> db = ComputeMagnitudeDb(taps, 256);
+    ASSERT_EQ(db.size(), 512u);
+    EXPECT_FALSE(std::isfinite(db[0]));
+    EXPECT_FALSE(std::isfinite(db[100]));
+  }
+}
+
+TEST(ComputeMagnitudeDb, RefusesAShortOutputOrNoLengthAndWritesNothing) {
+  const std::vector<double> taps = testing::RandomReals(300, 7);
+  std::vector<double> shortOutput(511, 1.5);
+  EXPECT_FALSE(ComputeMagnitudeDb(taps, 256, shortOutput));
+  EXPECT_EQ(shortOutput, std::vector<double>(511, 1.5));
+  std::vector<double> output(512, 1.5);
+  EXPECT_FALSE(ComputeMagnitudeDb(taps, 0, output));
+  EXPECT_EQ(output, std::vector<double>(512, 1.5));
+  EXPECT_TRUE(ComputeMagnitudeDb(taps, 0).empty());
+  // A longer output is fine: only the first N values are written.
+  std::vector<double> longOutput(600, 1.5);
+  EXPECT_TRUE(ComputeMagnitudeDb(taps, 256, longOutput));
+  EXPECT_EQ(longOutput[512], 1.5);
+  EXPECT_NE(longOutput[511], 1.5);
+}
+
+}  // namespace
+}  // namespace vardex::controls

@@ -1,0 +1,7 @@
+# Tests of the magnitude spectrum, its transforms, the plot geometry and the response graph.
+vardex_add_test(controls-fft
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/FftTest.cpp
+  LIBS vardex_spectrum LABELS controls)
+vardex_add_test(controls-spectrum
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SpectrumTest.cpp
+  LIBS vardex_spectrum LABELS controls)
