@@ -9,14 +9,14 @@ namespace vardex::design {
 namespace detail {
 
 int64_t SumBesselI0SeriesPortable(double* values, int64_t count) {
-  return BesselI0Lanes<2, 2>::SumWholeChunks(values, count);
+    return BesselI0Lanes<2, 2>::SumWholeChunks(values, count);
 }
 
 bool AvxKernelAvailable() {
 #if defined(VARDEX_BESSEL_AVX)
-  return __builtin_cpu_supports("avx");
+    return __builtin_cpu_supports("avx");
 #else
-  return false;
+    return false;
 #endif
 }
 
@@ -31,11 +31,11 @@ double BesselI0(double x) { return detail::SumBesselI0SeriesInline(x).value; }
 BesselI0Sum SumBesselI0Series(double x) { return detail::SumBesselI0SeriesInline(x); }
 
 void BesselI0InPlace(std::span<double> values) {
-  double* data = values.data();
-  const auto count = static_cast<int64_t>(values.size());
-  const int64_t done = detail::AvxKernelAvailable() ? detail::SumBesselI0SeriesAvx(data, count)
-                                                    : detail::SumBesselI0SeriesPortable(data, count);
-  for (int64_t i = done; i < count; ++i) data[i] = BesselI0(data[i]);
+    double* data = values.data();
+    const auto count = static_cast<int64_t>(values.size());
+    const int64_t done = detail::AvxKernelAvailable() ? detail::SumBesselI0SeriesAvx(data, count)
+                                                      : detail::SumBesselI0SeriesPortable(data, count);
+    for (int64_t i = done; i < count; ++i) data[i] = BesselI0(data[i]);
 }
 
 }  // namespace vardex::design

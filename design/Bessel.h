@@ -7,8 +7,8 @@ namespace vardex::design {
 
 // I0(x) and the number of series terms that were added after the leading 1.
 struct BesselI0Sum {
-  double value;
-  int terms;
+    double value;
+    int terms;
 };
 
 // I0(x) = sum over k >= 0 of ((x/2)^k / k!)^2, added term by term until a term is at most

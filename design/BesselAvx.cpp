@@ -5,7 +5,7 @@
 namespace vardex::design::detail {
 
 int64_t SumBesselI0SeriesAvx(double* values, int64_t count) {
-  return BesselI0Lanes<4, 2>::SumWholeChunks(values, count);
+    return BesselI0Lanes<4, 2>::SumWholeChunks(values, count);
 }
 
 }  // namespace vardex::design::detail

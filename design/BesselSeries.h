@@ -9,16 +9,16 @@ namespace vardex::design::detail {
 // at most 1e-9 of the sum including it. NaN and overflow to inf end the loop at once, since
 // the comparison is then false.
 inline BesselI0Sum SumBesselI0SeriesInline(double x) {
-  double sum = 1.0;
-  double term = 1.0;
-  int k = 1;
-  for (;; ++k) {
-    const double half = x / (2.0 * k);
-    term *= half * half;
-    sum += term;
-    if (!(term > 1e-9 * sum)) break;
-  }
-  return {sum, k};
+    double sum = 1.0;
+    double term = 1.0;
+    int k = 1;
+    for (;; ++k) {
+        const double half = x / (2.0 * k);
+        term *= half * half;
+        sum += term;
+        if (!(term > 1e-9 * sum)) break;
+    }
+    return {sum, k};
 }
 
 }  // namespace vardex::design::detail

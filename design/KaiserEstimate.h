@@ -14,9 +14,9 @@ namespace vardex::design {
 inline constexpr int32_t kMaxTaps = (int32_t{1} << 24) + 1;
 
 struct KaiserEstimate {
-  double beta;        // the window's shape parameter
-  double d;           // the attenuation factor D of the length formula
-  double lengthReal;  // N = ceil(D / df + 1), raised to the next odd number when even; NaN when df <= 0
+    double beta;        // the window's shape parameter
+    double d;           // the attenuation factor D of the length formula
+    double lengthReal;  // N = ceil(D / df + 1), raised to the next odd number when even; NaN when df <= 0
 };
 
 // beta, D and N in floating point for the normalised transition width df and the attenuation
@@ -24,10 +24,11 @@ struct KaiserEstimate {
 //   D = (A - 7.95) / 14.36 for A > 21, else 0.922;
 //   beta = 0 for A <= 21, 0.5842 (A - 21)^0.4 + 0.07886 (A - 21) for 21 < A < 50,
 //          0.1102 (A - 8.7) for A >= 50.
-// Valid inputs: df > 0 and finite A, for which N is odd and at least 1 (at least 3 while
-// D / df <= 1 / 2^53 is not reached, i.e. for any df below about 1e15). Anything else gives
-// no undefined behaviour: df <= 0 or NaN leaves lengthReal NaN, and a huge or infinite A or
-// tiny df gives a huge or infinite lengthReal; CheckedTapCount refuses all of those.
+// Valid inputs: df > 0 and finite A. N is then odd, and at least 3 unless df is so large
+// (df above about 1e16 D) that D / df + 1 rounds to 1, which gives N = 1. No input has undefined
+// behaviour: df <= 0 or NaN leaves lengthReal NaN (the division is not made), and a huge or
+// infinite A or a tiny df gives a huge or infinite lengthReal; CheckedTapCount refuses all of
+// those.
 KaiserEstimate EstimateKaiser(double df, double attenuationDb);
 
 // N of the estimate as a tap count: nullopt unless lengthReal is an odd whole number in
