@@ -347,6 +347,12 @@ void ServeSession::CancelPrompt() {
     answer->Cancel();
 }
 
+void ServeSession::WaitForInputIdle(int timeoutMs) const {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                       [&] { return (m_jobs.empty() && !m_jobRunning) || m_stopWorker || m_prompt.has_value(); });
+}
+
 bool ServeSession::Input(std::function<bool()> inject) {
     auto job = std::make_shared<Job>();
     job->inject = std::move(inject);
@@ -374,6 +380,7 @@ void ServeSession::InputWorker() {
             m_changed.notify_all();
             continue;
         }
+        m_jobRunning = true;
         lock.unlock();
         bool taken = false;
         try {
@@ -383,6 +390,7 @@ void ServeSession::InputWorker() {
             taken = false;
         }
         lock.lock();
+        m_jobRunning = false;
         job->taken = taken;
         job->done = true;
         m_changed.notify_all();

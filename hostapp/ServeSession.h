@@ -106,6 +106,10 @@ public:
     std::string AnswerPrompt(const std::string& path, bool overwrite);
     // Any thread; without effect when no prompt is open.
     void CancelPrompt();
+    // Waits until the input worker has finished every input given to it (the
+    // one that opened an answered prompt included), or timeoutMs passes. Not
+    // on the UI thread.
+    void WaitForInputIdle(int timeoutMs) const;
     // Makes waits (WaitForChange) return at once: the server is closing.
     void Interrupt();
 
@@ -132,6 +136,7 @@ private:
     std::deque<std::shared_ptr<Job>> m_jobs;
     bool m_stopWorker = false;
     bool m_workerDone = false;
+    bool m_jobRunning = false;
     bool m_interrupted = false;
     std::thread m_worker;
     std::atomic<bool> m_processing{false};

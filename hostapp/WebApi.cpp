@@ -316,7 +316,7 @@ WebResponse WebApi::AnswerPrompt(const std::string& text) {
         m_session.AnswerPrompt(StringField(body, "path"), BoolField(body, "overwrite"));
     }
     // The dialog finishes "Set Path" once the answer is in.
-    WaitForQueueIdle(m_session.Dialog());
+    m_session.WaitForInputIdle(5000);
     return Json(StateJson(m_session));
 }
 

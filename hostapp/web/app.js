@@ -523,6 +523,7 @@ function drawOutput(out) {
   $('output-summary').textContent =
     `count ${out.count} (${out.nonZero} non-zero), capacity ${out.capacity}, flags ${out.flags}, ` +
     `${out.blocks} blocks${out.running ? '' : ', stopped'}`;
+  $('run-state').textContent = out.running ? `processing (${out.blocks} blocks)` : 'stopped';
   const canvas = $('output-plot');
   const g = canvas.getContext('2d');
   const { width, height } = canvas;
