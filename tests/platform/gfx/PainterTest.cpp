@@ -1,0 +1,193 @@
+// The graphics service drawn on and read back pixel by pixel: rectangles, one-pixel lines on
+// pixel centres, polylines, text outlines, and PNG round trips.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/Png.h"
+#include "platform/gfx/Surface.h"
+
+namespace vardex::gfx {
+namespace {
+
+constexpr Rgb kGrey{130, 130, 130};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kPenGrey{55, 55, 55};
+
+Surface GreySurface(int width, int height) {
+  Surface surface(width, height);
+  Painter(surface).FillRect({kGrey}, 0, 0, width, height);
+  return surface;
+}
+
+Rgb ColourAt(const Surface& surface, int x, int y) { return FromArgb(surface.Pixels().At(x, y)); }
+
+TEST(Surface, StartsTransparentAtItsSize) {
+  const Surface surface(30, 20);
+  const ImageView pixels = surface.Pixels();
+  ASSERT_EQ(pixels.width, 30);
+  ASSERT_EQ(pixels.height, 20);
+  EXPECT_GE(pixels.strideBytes, 30 * 4);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) ASSERT_EQ(pixels.At(x, y), 0u);
+}
+
+TEST(Painter, FillRectCoversWholePixelsRightAndBottomExclusive) {
+  Surface surface = GreySurface(20, 20);
+  Painter(surface).FillRect({kWhite}, 3, 4, 7, 9);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      const bool inside = x >= 3 && x < 7 && y >= 4 && y < 9;
+      ASSERT_EQ(ColourAt(surface, x, y), inside ? kWhite : kGrey) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(surface.Pixels().At(0, 0), 0xFF828282u);  // opaque
+}
+
+TEST(Painter, OnePixelLinesLightTheColumnOrRowOfTheirCoordinate) {
+  Surface surface = GreySurface(60, 60);
+  {
+    Painter painter(surface);
+    painter.DrawLine({kPenGrey}, {29, 0}, {29, 50});
+    painter.DrawLine({kWhite}, {35, 20}, {55, 20});
+  }
+  for (int y = 1; y < 50; ++y) {
+    EXPECT_EQ(ColourAt(surface, 29, y), kPenGrey) << "row " << y;
+    EXPECT_EQ(ColourAt(surface, 28, y), kGrey) << "row " << y;
+    EXPECT_EQ(ColourAt(surface, 30, y), kGrey) << "row " << y;
+  }
+  EXPECT_EQ(ColourAt(surface, 29, 52), kGrey);
+  for (int x = 36; x < 55; ++x) {
+    EXPECT_EQ(ColourAt(surface, x, 20), kWhite) << "column " << x;
+    EXPECT_EQ(ColourAt(surface, x, 19), kGrey) << "column " << x;
+    EXPECT_EQ(ColourAt(surface, x, 21), kGrey) << "column " << x;
+  }
+  // The ends stop at the end pixels' centres, so those pixels are half covered.
+  const Rgb end = ColourAt(surface, 55, 20);
+  EXPECT_GT(end.red, kGrey.red);
+  EXPECT_LT(end.red, kWhite.red);
+}
+
+TEST(Painter, SlantedLinesAreAntialiased) {
+  Surface surface = GreySurface(40, 40);
+  Painter(surface).DrawLine({kWhite}, {2, 3}, {37, 20});
+  int blended = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const Rgb c = ColourAt(surface, x, y);
+      if (c.red > kGrey.red && c.red < kWhite.red) ++blended;
+    }
+  }
+  EXPECT_GT(blended, 20);
+}
+
+TEST(Painter, PolylinePassesThroughEveryPointsPixel) {
+  Surface surface = GreySurface(50, 50);
+  const std::vector<Point> points{{5, 40}, {15, 10}, {25, 30}, {35, 12}, {45, 44}};
+  Painter(surface).DrawPolyline({kWhite}, points);
+  // Inner points are covered fully; the two ends stop at their pixels' centres.
+  for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+    EXPECT_GT(ColourAt(surface, points[i].x, points[i].y).red, 200) << "point " << i;
+  }
+  EXPECT_GT(ColourAt(surface, points.front().x, points.front().y).red, 160);
+  EXPECT_GT(ColourAt(surface, points.back().x, points.back().y).red, 160);
+  EXPECT_EQ(ColourAt(surface, 40, 5), kGrey);
+}
+
+TEST(Painter, PolylineOfOnePointDrawsNothing) {
+  Surface surface = GreySurface(10, 10);
+  const std::vector<Point> one{{5, 5}};
+  Painter(surface).DrawPolyline({kWhite}, one);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) ASSERT_EQ(ColourAt(surface, x, y), kGrey);
+}
+
+TEST(Painter, FarAwayCoordinatesAreCutOffWithoutHarm) {
+  Surface surface = GreySurface(10, 10);
+  {
+    Painter painter(surface);
+    painter.DrawLine({kWhite}, {-2000000000, 2000000000}, {2000000000, 2000000000});
+    painter.DrawTextOutline({kWhite}, {"Arial", 8}, "12.5", {5, -2000000000});
+  }
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) ASSERT_EQ(ColourAt(surface, x, y), kGrey);
+}
+
+// The bounding box of the pixels brighter than the background.
+struct InkBox {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
+};
+
+InkBox BrightInk(const Surface& surface) {
+  InkBox box;
+  const ImageView pixels = surface.Pixels();
+  for (int y = 0; y < pixels.height; ++y) {
+    for (int x = 0; x < pixels.width; ++x) {
+      if (FromArgb(pixels.At(x, y)).red <= kGrey.red + 20) continue;
+      box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+      ++box.count;
+    }
+  }
+  return box;
+}
+
+TEST(Painter, TextOutlineIsCentredOnTheAnchorWithTheLineTopAtIt) {
+  Surface surface = GreySurface(120, 60);
+  const Font arial{"Arial", 8};
+  Painter painter(surface);
+  painter.DrawTextOutline({{240, 240, 240}}, arial, "20.0", {60, 20});
+  const TextMetrics metrics = painter.MeasureText(arial, "20.0");
+  const InkBox ink = BrightInk(surface);
+  ASSERT_GT(ink.count, 10);
+  EXPECT_NEAR((ink.left + ink.right) / 2.0, 60.0, 1.5);
+  EXPECT_NEAR(ink.right - ink.left + 1, metrics.advance, 3.0);
+  // Digits rise to about 0.72 em over the baseline, which lies an ascent below the anchor.
+  EXPECT_GE(ink.top, 20);
+  EXPECT_LE(ink.top, 23);
+  EXPECT_NEAR(ink.bottom, 20 + metrics.ascent, 1.5);
+}
+
+TEST(Painter, ArialResolvesToAMetricCompatibleFace) {
+  Surface surface(10, 10);
+  Painter painter(surface);
+  const TextMetrics arial = painter.MeasureText({"Arial", 8}, "21.8 kHz dB");
+  const TextMetrics liberation = painter.MeasureText({"Liberation Sans", 8}, "21.8 kHz dB");
+  EXPECT_GT(arial.advance, 30.0);
+  EXPECT_DOUBLE_EQ(arial.advance, liberation.advance);
+  EXPECT_DOUBLE_EQ(arial.ascent, liberation.ascent);
+  EXPECT_NEAR(arial.ascent, 0.905 * 8, 0.1);
+}
+
+TEST(Png, RoundTripsTheSurfacePixels) {
+  Surface surface = GreySurface(33, 17);
+  {
+    Painter painter(surface);
+    painter.DrawLine({kWhite}, {1, 1}, {30, 15});
+    painter.DrawTextOutline({{240, 240, 240}}, {"Arial", 8}, "kHz", {16, 2});
+  }
+  const std::string png = EncodePng(surface.Pixels());
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  const auto decoded = DecodePng(png);
+  ASSERT_TRUE(decoded);
+  ASSERT_EQ(decoded->width, 33);
+  ASSERT_EQ(decoded->height, 17);
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 33; ++x) ASSERT_EQ(decoded->View().At(x, y), surface.Pixels().At(x, y)) << x << "," << y;
+}
+
+TEST(Png, RefusesImagesWithoutPixelsAndBytesThatAreNoPng) {
+  const std::vector<uint32_t> pixels(16, 0xFF000000u);
+  EXPECT_TRUE(EncodePng(nullptr, 4, 4, 16).empty());
+  EXPECT_TRUE(EncodePng(pixels.data(), 0, 4, 16).empty());
+  EXPECT_TRUE(EncodePng(pixels.data(), 4, 4, 12).empty());
+  EXPECT_FALSE(EncodePng(pixels.data(), 4, 4, 16).empty());
+  EXPECT_FALSE(DecodePng("not a png"));
+  EXPECT_FALSE(DecodePng(""));
+}
+
+}  // namespace
+}  // namespace vardex::gfx

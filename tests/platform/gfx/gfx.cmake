@@ -1,0 +1,4 @@
+# Tests of the graphics service.
+vardex_add_test(gfx-painter
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PainterTest.cpp
+  LIBS vardex_gfx LABELS platform)
