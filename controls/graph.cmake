@@ -2,6 +2,8 @@
 # vardex_spectrum so they build and test without the toolkit), and the response graph.
 add_library(vardex_spectrum STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Fft.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlotGeometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlotLabels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RealFft.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spectrum.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SplitFft.cpp
@@ -15,4 +17,10 @@ target_compile_options(vardex_spectrum PRIVATE -fno-math-errno -ffp-contract=off
 if(VARDEX_SANITIZE MATCHES "undefined")
   target_compile_options(vardex_spectrum PRIVATE -fsanitize=float-cast-overflow)
 endif()
-target_link_libraries(vardex_controls PUBLIC vardex_spectrum)
+
+# The graph's picture, rendered with the graphics service (no window needed).
+add_library(vardex_graph_picture STATIC ${CMAKE_CURRENT_LIST_DIR}/GraphPicture.cpp)
+target_link_libraries(vardex_graph_picture PUBLIC vardex_spectrum vardex_gfx)
+
+target_sources(vardex_controls PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Graph.cpp)
+target_link_libraries(vardex_controls PUBLIC vardex_spectrum vardex_graph_picture)

@@ -1,0 +1,128 @@
+// Graph: creation, painting by block copy, and the spectrum-to-picture path behind a lock.
+#include "controls/Graph.h"
+
+#include <new>
+#include <span>
+
+#include "controls/GraphPicture.h"
+#include "controls/Spectrum.h"
+#include "platform/gfx/Png.h"
+#include "platform/ui/PaintDC.h"
+
+IMPLEMENT_DYNAMIC(Graph, CWnd)
+
+BEGIN_MESSAGE_MAP(Graph, CWnd)
+  ON_WM_CREATE()
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+namespace {
+
+vardex::controls::GraphLayout LayoutOf(const CRect& client, int plotWidth, int plotHeight, double nyquist) {
+  return {client.Width(), client.Height(), plotWidth, plotHeight, nyquist};
+}
+
+}  // namespace
+
+Graph::Graph(CWnd* parent, int left, int top, int right, int bottom, double fs)
+    : m_parent(parent), m_placement(left, top, right, bottom), m_nyquist(fs * 0.5) {
+  Create(nullptr, "GRF", WS_CHILD | WS_VISIBLE | WS_BORDER, m_placement, parent, kControlId);
+  std::lock_guard lock(m_lock);
+  GetClientRect(&m_client);
+  m_plotWidth = m_client.Width() - 50;
+  m_plotHeight = m_client.Height() - 20;
+}
+
+Graph::~Graph() { DestroyWindow(); }
+
+int Graph::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  {
+    std::lock_guard lock(m_lock);
+    GetClientRect(&m_client);
+    m_plotWidth = m_client.Width() - 50;
+    m_plotHeight = m_client.Height() - 20;
+    m_memory = vardex::gfx::Surface(m_client.Width(), m_client.Height());
+    vardex::controls::DrawEmptyPicture(m_memory, LayoutOf(m_client, m_plotWidth, m_plotHeight, m_nyquist));
+    m_geometry = {};
+  }
+  RequestRepaint();
+  return 0;
+}
+
+void Graph::OnPaint() {
+  CPaintDC dc(this);
+  std::lock_guard lock(m_lock);
+  const vardex::gfx::ImageView picture = m_memory.Pixels();
+  dc.BitBlt(picture.width, picture.height, picture.strideBytes, picture.pixels);
+}
+
+void Graph::SetSampleRate(int fs) {
+  {
+    std::lock_guard lock(m_lock);
+    m_nyquist = fs / 2;
+  }
+  RequestRepaint();
+}
+
+void Graph::SetResponse(const double* taps, int count) {
+  if (count < 0 || (count > 0 && taps == nullptr)) return;
+  bool changed = false;
+  {
+    std::lock_guard lock(m_lock);
+    try {
+      const std::span<const double> coefficients(taps, static_cast<std::size_t>(count));
+      const std::int64_t length = vardex::controls::SpectrumLength(count, m_plotWidth);
+      if (length == 0) return;
+      std::vector<double> db(static_cast<std::size_t>(length));
+      vardex::controls::ComputeMagnitudeDb(coefficients, m_plotWidth, db);
+      changed = PlotSpectrum(static_cast<int>(length / 2), db.data());
+    } catch (const std::bad_alloc&) {
+      // No memory for the spectrum of a very long filter: the previous picture stays.
+      return;
+    }
+  }
+  if (changed) RequestRepaint();
+}
+
+bool Graph::PlotSpectrum(int n, const double* db) {
+  // Values that are not finite (from coefficients that are not) give no sound picture; the
+  // previous one stays, as it does for a filter too long to transform.
+  vardex::controls::PlotGeometry geometry =
+      vardex::controls::ComputePlotPoints(std::span<const double>(db, static_cast<std::size_t>(n)),
+                                          m_plotWidth, m_plotHeight);
+  if (!geometry.drawable) return false;
+  m_geometry = std::move(geometry);
+  m_minDb = m_geometry.minDb;
+  m_maxDb = m_geometry.maxDb;
+  m_scale = m_geometry.scale;
+  m_offset = m_geometry.offset;
+  m_ratio = m_geometry.ratio;
+  DrawPlot();
+  return true;
+}
+
+void Graph::DrawPlot() {
+  vardex::controls::DrawPlot(m_memory, m_geometry, LayoutOf(m_client, m_plotWidth, m_plotHeight, m_nyquist));
+}
+
+void Graph::RequestRepaint() {
+  if (!m_hWnd) return;
+  Invalidate(FALSE);
+  UpdateWindow();
+}
+
+std::string Graph::PictureAsPng() const {
+  std::lock_guard lock(m_lock);
+  return vardex::gfx::EncodePng(m_memory.Pixels());
+}
+
+double Graph::Nyquist() const {
+  std::lock_guard lock(m_lock);
+  return m_nyquist;
+}
+
+std::vector<vardex::controls::PlotPoint> Graph::Points() const {
+  std::lock_guard lock(m_lock);
+  return m_geometry.points;
+}

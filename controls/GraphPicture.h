@@ -1,0 +1,35 @@
+// DrawPlot: the graph's whole picture (background, grid, labels, frame, curve) rendered into
+// an off-screen surface from the plot geometry.
+#pragma once
+
+#include "controls/PlotGeometry.h"
+#include "platform/gfx/Surface.h"
+
+namespace vardex::controls {
+
+// The sizes and the frequency axis that the picture is laid out by.
+struct GraphLayout {
+  int clientWidth = 0;   // CW: the surface's width
+  int clientHeight = 0;  // CH
+  int plotWidth = 0;     // W = CW - 50
+  int plotHeight = 0;    // H = CH - 20
+  double nyquist = 0;    // Hz at the right end of the frequency axis
+};
+
+// The plot area's top-left corner in client pixels; a curve point (x, y) lands on pixel
+// (30 + x, 20 - y).
+inline constexpr int kPlotLeft = 30;
+inline constexpr int kPlotTop = 20;
+
+// Fills the surface with the background RGB(130,130,130), as before the first response.
+void DrawEmptyPicture(vardex::gfx::Surface& surface, const GraphLayout& layout);
+
+// Renders, in this order: the background; the grid RGB(145,145,145) (ten verticals at
+// 30 + i * (W / 11), nine levels); the labels as stroked "Arial" 8-pixel outlines
+// RGB(240,240,240) (kHz along the top, "kHz", "dB", the levels' dB down the left); the frame
+// RGB(55,55,55) (the plot's top line to the right edge, the left axis at x = 29, the right end
+// of the frequency axis); the curve RGB(255,255,255) through the geometry's curve points.
+// Every line is one pixel wide and antialiased. `geometry` must be drawable.
+void DrawPlot(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout);
+
+}  // namespace vardex::controls
