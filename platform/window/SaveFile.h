@@ -8,11 +8,9 @@
 #include "platform/window/Types.h"
 
 // Flags of the request.
-enum : DWORD {
-    OFN_OVERWRITEPROMPT = 0x00000002u,
-    OFN_HIDEREADONLY = 0x00000004u,
-    OFN_EXPLORER = 0x00080000u,
-};
+inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002u;
+inline constexpr DWORD OFN_HIDEREADONLY = 0x00000004u;
+inline constexpr DWORD OFN_EXPLORER = 0x00080000u;
 
 // The request, in the manner of the desktop's common dialog record.
 struct OPENFILENAME {

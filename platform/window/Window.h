@@ -87,7 +87,9 @@ HWND GetParent(HWND hwnd);
 HWND GetAncestorRoot(HWND hwnd);
 // Children in creation order.
 HWND GetWindow(HWND hwnd, UINT relation);
-enum : UINT { GW_HWNDNEXT = 2, GW_HWNDPREV = 3, GW_CHILD = 5 };
+inline constexpr UINT GW_HWNDNEXT = 2;
+inline constexpr UINT GW_HWNDPREV = 3;
+inline constexpr UINT GW_CHILD = 5;
 BOOL IsChild(HWND parent, HWND hwnd);
 int GetDlgCtrlID(HWND hwnd);
 HWND GetDlgItem(HWND dialog, int id);

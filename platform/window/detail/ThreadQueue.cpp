@@ -89,11 +89,15 @@ std::optional<QueueItem> ThreadQueue::Pop() {
 
 void ThreadQueue::WaitForItem(const std::function<bool()>& wakeUp) {
     std::unique_lock lock(m_mutex);
-    m_cv.wait(lock, [&] { return !m_items.empty() || (wakeUp && wakeUp()); });
+    m_cv.wait(lock, [&] { return !m_items.empty() || m_woken || (wakeUp && wakeUp()); });
+    m_woken = false;
 }
 
 void ThreadQueue::Wake() {
-    { std::lock_guard lock(m_mutex); }
+    {
+        std::lock_guard lock(m_mutex);
+        m_woken = true;
+    }
     m_cv.notify_all();
 }
 

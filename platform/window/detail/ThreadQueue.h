@@ -50,6 +50,7 @@ private:
     std::condition_variable m_cv;
     std::deque<QueueItem> m_items;
     bool m_closed = false;
+    bool m_woken = false; // Wake() came while nothing was queued
 };
 
 // The calling thread's queue, made on first use; it goes when the thread ends.
