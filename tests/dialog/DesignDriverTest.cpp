@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(SampleRates, Defaults, testing::Values(DefaultsRow{4800
 // centre tap (the ideal response's, since the window is 1 there) and the symmetry.
 struct TypeRow {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& os, const TypeRow& row) { return os << row.name; }
     ParameterSet set;
     int32_t taps;
     double centre;
@@ -96,7 +98,9 @@ TEST_P(EachType, DesignsItsFigures) {
     for (size_t i = 0; i < m; ++i) {
         EXPECT_DOUBLE_EQ(taps[i], row.even ? taps[taps.size() - 1 - i] : -taps[taps.size() - 1 - i]) << i;
     }
-    if (!std::isnan(row.firstTap)) EXPECT_NEAR(taps[0], row.firstTap, 1e-8);
+    if (!std::isnan(row.firstTap)) {
+        EXPECT_NEAR(taps[0], row.firstTap, 1e-8);
+    }
 }
 
 constexpr double kAny = std::numeric_limits<double>::quiet_NaN();
@@ -120,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Either order of a pair's edges gives the same design, to the bit.
 struct SwapRow {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& os, const SwapRow& row) { return os << row.name; }
     ParameterSet set, swapped;
 };
 
@@ -150,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 // parameter sets whose derived numbers are not finite.
 struct ValidityRow {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& os, const ValidityRow& row) { return os << row.name; }
     ParameterSet set;
     bool valid;
 };
@@ -236,6 +242,7 @@ TEST(DesignDriver, DifferentiatorAndHilbertHaveThreeTapsAtAnyRate) {
 // with the tap count shown and the staging buffer left alone.
 struct CapacityRow {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& os, const CapacityRow& row) { return os << row.name; }
     ParameterSet set;
     int32_t taps;
     int32_t capacityOffset;  // C - N
@@ -318,6 +325,7 @@ TEST(DesignDriver, RewritesTheStagingBufferOnlyInsideTheBracket) {
 // graph and staging buffer. Correcting it designs again.
 struct RefusalRow {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& os, const RefusalRow& row) { return os << row.name; }
     int field;
     const char* text;
     const char* status;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,7 @@ TEST(DialogInit, PlacesTheGraphRightOfTheNarrowLayout) {
 // same difference, unless that would bring the partner to zero or below.
 struct GangRow {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& os, const GangRow& row) { return os << row.name; }
     int gangBox;  // 0: none checked
     int field;
     const char* typed;
@@ -191,6 +193,7 @@ TEST(Edges, CommitByFocusAndWheelDesign) {
 // The typed sampling frequency (host box unchecked, effect stopped).
 struct FsRow {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& os, const FsRow& row) { return os << row.name; }
     const char* typed;
     double fs;          // m_fs afterwards
     const char* shown;  // the field afterwards
@@ -393,6 +396,7 @@ TEST(Layout, FftTogglesTheWidth) {
 // "Set Path": the save-file dialog inside opcode 128 (index 0, then 1).
 struct PathRow {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& os, const PathRow& row) { return os << row.name; }
     bool confirm;
     std::string chosen;
     bool taken;

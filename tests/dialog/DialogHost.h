@@ -108,7 +108,7 @@ struct RecordValues {
     int32_t hostFs = 1;
     double fs = 48000;
     int32_t writeIr = 0;
-    std::string path;
+    std::string path = "";
 };
 std::vector<uint8_t> BuildRecord(const RecordValues& v);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,7 @@ TEST_F(IrFile, ReplacesAnExistingFileWhole) {
 // and whatever was at the path stays.
 struct UnwritableRow {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& os, const UnwritableRow& row) { return os << row.name; }
     const char* relative;
     bool makeDirectory;
 };
@@ -124,7 +126,9 @@ TEST_P(IrFileUnwritable, DoesNotStopTheDesign) {
     EXPECT_FALSE(ui.StatusEnabled());
     EXPECT_FALSE(fs::exists(vardex::design::ImpulseResponseTempPath(path.string())));
     EXPECT_EQ(fs::is_directory(path), GetParam().makeDirectory);
-    if (GetParam().makeDirectory) EXPECT_TRUE(fs::exists(path / "inside"));
+    if (GetParam().makeDirectory) {
+        EXPECT_TRUE(fs::exists(path / "inside"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, IrFileUnwritable,

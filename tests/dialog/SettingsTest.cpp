@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ void Restore(Instance& ui, const std::vector<uint8_t>& record) {
 // instance and saved again: the two records are equal byte for byte.
 struct RoundTripRow {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& os, const RoundTripRow& row) { return os << row.name; }
     void (*reach)(Instance& ui);
     size_t bytes;
 };
@@ -46,6 +48,7 @@ TEST_P(RoundTrip, RestoresToTheSameRecord) {
     FakeHost host;
     Instance first(host);
     GetParam().reach(first);
+    first.Click(IDC_UPDATE);
     const std::vector<uint8_t> saved = Save(first);
     ASSERT_EQ(saved.size(), GetParam().bytes);
 
@@ -276,6 +279,7 @@ TEST(LoadSettings, SurvivesFlippedBits) {
 // Damaged records, each with the status it must show.
 struct HostileRow {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& os, const HostileRow& row) { return os << row.name; }
     std::vector<uint8_t> record;
     const char* status;   // null: any of the messages
     bool statusEnabled;
