@@ -9,3 +9,6 @@ vardex_add_test(controls-spectrum
 if(NOT TARGET gfx-painter)
   include(${CMAKE_CURRENT_LIST_DIR}/../platform/gfx/gfx.cmake)
 endif()
+vardex_add_test(controls-plot-geometry
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlotGeometryTest.cpp
+  LIBS vardex_spectrum LABELS controls)
