@@ -12,3 +12,6 @@ endif()
 vardex_add_test(controls-plot-geometry
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlotGeometryTest.cpp
   LIBS vardex_spectrum LABELS controls)
+vardex_add_test(controls-graph-picture
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/GraphPictureTest.cpp
+  LIBS vardex_graph_picture LABELS controls)
