@@ -18,6 +18,7 @@ const SS_TYPEMASK = 0x1F, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_LEFTNOWORDWRAP = 0
 const SS_CENTERIMAGE = 0x200, SS_SUNKEN = 0x1000;
 const BST_CHECKED = 1;
 const CLOSED_COMBO_HEIGHT = 21;
+const LINE_HEIGHT = 13;
 
 const $ = (id) => document.getElementById(id);
 const frame = $('dialog-frame');
@@ -305,7 +306,8 @@ function updateControl(entry, snap, enabled) {
       const type = snap.style & SS_TYPEMASK;
       el.classList.toggle('center', type === SS_CENTER);
       el.classList.toggle('right', type === SS_RIGHT);
-      el.classList.toggle('nowrap', type === SS_LEFTNOWORDWRAP);
+      // A label one line high keeps its text on that line, as the template's font fits it there.
+      el.classList.toggle('nowrap', type === SS_LEFTNOWORDWRAP || size(snap.rect).h < 2 * LINE_HEIGHT);
       el.classList.toggle('vcenter', (snap.style & SS_CENTERIMAGE) !== 0);
       el.classList.toggle('sunken', (snap.style & SS_SUNKEN) !== 0);
       break;

@@ -64,6 +64,12 @@ async function frameWidth(page) {
   return page.$eval('#dialog-frame', (el) => el.getBoundingClientRect().width);
 }
 
+async function outputBlock(page, server) {
+  const response = await page.request.get(`${server.origin}/api/output?token=${server.token}`);
+  assert.equal(response.status(), 200);
+  return response.json();
+}
+
 async function graphPng(page, server) {
   const response = await page.request.get(`${server.origin}/api/graph.png?token=${server.token}`);
   assert.equal(response.status(), 200);
@@ -107,7 +113,9 @@ describe('the Vardex dialog in a browser', () => {
     assert.ok(drawn >= 44, `only ${drawn} windows drawn`);
   });
 
-  dialogTest('f1 typed with gang ticked and Enter moves f2 and redesigns', async ({ page }) => {
+  dialogTest('f1 typed with gang ticked and Enter moves f2 and redesigns', async ({ page, server }) => {
+    const before = await outputBlock(page, server);
+    const graphBefore = await graphPng(page, server);
     await page.click(control(ID.gang12));
     await waitUntil(page, 'gang pressed', (s) => document.querySelector(s).classList.contains('checked'), control(ID.gang12));
     // Ticking gang alone changes no field.
@@ -116,9 +124,25 @@ describe('the Vardex dialog in a browser', () => {
     await page.keyboard.press('Enter');
     await waitForValue(page, ID.f2, '1500');
     assert.equal((await controlState(page, ID.f1)).value, '2500');
-    await waitUntil(page, 'a new tap count', (s) => document.querySelector(s).value !== '243', control(ID.filtLen));
+    // The pair moved together, so the transition width and the tap count stay;
+    // the new design shows in the coefficients that stream out and in the graph.
+    assert.equal((await controlState(page, ID.filtLen)).value, '243');
+    let after = await outputBlock(page, server);
+    for (let i = 0; i < 100 && JSON.stringify(after.values) === JSON.stringify(before.values); i++) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      after = await outputBlock(page, server);
+    }
+    assert.equal(after.nonZero, 243);
+    assert.notDeepEqual(after.values, before.values, 'the output still carries the old design');
+    assert.notDeepEqual(await graphPng(page, server), graphBefore, 'the graph still shows the old design');
     // Enter does not close the dialog.
     assert.equal(await page.isVisible('#dialog-frame'), true);
+    // Without gang, moving f1 changes the transition width and the tap count.
+    await page.click(control(ID.gang12));
+    await typeInto(page, ID.f1, '3000');
+    await page.keyboard.press('Enter');
+    await waitUntil(page, 'a new tap count', (s) => document.querySelector(s).value !== '243', control(ID.filtLen));
+    assert.equal((await controlState(page, ID.f2)).value, '1500');
   });
 
   dialogTest('Tab commits the field and moves the focus to the next one', async ({ page }) => {
