@@ -1,7 +1,7 @@
 # Tests of the magnitude spectrum, its transforms, the plot geometry and the response graph.
 vardex_add_test(controls-fft
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/FftTest.cpp
-  LIBS vardex_spectrum LABELS controls)
+  LIBS vardex_spectrum LABELS "controls;concurrency")
 vardex_add_test(controls-spectrum
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SpectrumTest.cpp
   LIBS vardex_spectrum LABELS controls)
@@ -15,3 +15,8 @@ vardex_add_test(controls-plot-geometry
 vardex_add_test(controls-graph-picture
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/GraphPictureTest.cpp
   LIBS vardex_graph_picture LABELS controls)
+# Graph and the FFT are also run under ThreadSanitizer: SetResponse from another thread than the
+# window's, and the shared cache of twiddle tables.
+vardex_add_test(controls-graph
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/GraphTest.cpp
+  LIBS vardex_controls LABELS "controls;concurrency")
