@@ -20,3 +20,9 @@ vardex_add_test(controls-graph-picture
 vardex_add_test(controls-graph
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/GraphTest.cpp
   LIBS vardex_controls LABELS "controls;concurrency")
+# The spectrum against NumPy's rfft for filters that SciPy designs.
+add_executable(spectrum-print ${CMAKE_CURRENT_LIST_DIR}/SpectrumPrint.cpp)
+target_link_libraries(spectrum-print PRIVATE vardex_spectrum)
+add_test(NAME controls-spectrum-numpy
+  COMMAND ${VARDEX_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/spectrum_vs_numpy.py $<TARGET_FILE:spectrum-print>)
+set_tests_properties(controls-spectrum-numpy PROPERTIES LABELS controls)
