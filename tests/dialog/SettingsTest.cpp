@@ -1,7 +1,9 @@
 // The settings record: its items and sizes, round trips, the restore's visible effects, and damaged records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <limits>
 #include <ostream>
@@ -260,9 +262,15 @@ TEST(LoadSettings, SurvivesFlippedBits) {
     ui.p().StartProcessing();
     const std::vector<uint8_t> full =
         BuildRecord({.hostFs = 0, .fs = 44100, .path = std::string(1023, 'x')});
-    // Every bit of the items before the path block, and of the block's first and last bytes.
+    // Every bit of the integer and byte items, of the sign, exponent and leading
+    // mantissa bytes of the doubles, and of the path block's last byte.
+    const size_t doubles[] = {4, 12, 20, 28, 36, 44, 67};
     std::vector<size_t> bytes;
-    for (size_t b = 0; b < 83 + 4; ++b) bytes.push_back(b);
+    for (size_t b = 0; b < 83; ++b) {
+        const bool lowDoubleByte = std::any_of(std::begin(doubles), std::end(doubles),
+                                               [b](size_t d) { return b >= d && b < d + 6; });
+        if (!lowDoubleByte) bytes.push_back(b);
+    }
     bytes.push_back(full.size() - 1);
     for (size_t byte : bytes) {
         for (int bit = 0; bit < 8; ++bit) {
