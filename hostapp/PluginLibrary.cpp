@@ -12,7 +12,9 @@ PluginLibrary::PluginLibrary(const std::string& path) : m_path(path) {
         m_error = "plug-in not found: " + path;
         return;
     }
-    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped after dlclose: objects the library made for the process (its
+    // application object, caches) stay valid until exit.
+    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (m_handle == nullptr) {
         const char* why = dlerror();
         m_error = "cannot load plug-in " + path + ": " + (why ? why : "unknown error");

@@ -1,6 +1,7 @@
 // The built plug-in loaded with dlopen and driven through the interface, as vardex-host does.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/BuiltFile.h"
 #include "hostapp/HostInstance.h"
 #include "hostapp/PluginLibrary.h"
 #include "hostapp/ProcessingEngine.h"
@@ -18,10 +20,7 @@
 
 namespace {
 
-std::string PluginPath() {
-    const char* path = std::getenv("VARDEX_PLUGIN");
-    return path ? path : "libvardex.so";
-}
+std::string PluginPath() { return BuiltFile("libvardex.so"); }
 
 std::string RunCommand(const std::string& command) {
     std::string output;
@@ -39,7 +38,10 @@ TEST(Exports, ExactlyTheTwoEntryPoints) {
     char type = 0;
     char name[512];
     for (const char* line = listing.c_str(); *line;) {
-        if (std::sscanf(line, "%*s %c %511s", &type, name) == 2) names.insert(name);
+        // Upper-case types are global symbols: what the library exports.
+        if (std::sscanf(line, "%*s %c %511s", &type, name) == 2 && std::isupper(static_cast<unsigned char>(type))) {
+            names.insert(name);
+        }
         line = std::strchr(line, '\n');
         if (line == nullptr) break;
         ++line;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/BuiltFile.h"
 #include "hostapp/DialogControls.h"
 #include "hostapp/DialogDriver.h"
 #include "hostapp/HostInstance.h"
@@ -21,10 +22,7 @@ namespace {
 
 constexpr int kBypass = 6008;
 
-std::string PluginPath() {
-    const char* path = std::getenv("VARDEX_PLUGIN");
-    return path ? path : "libvardex.so";
-}
+std::string PluginPath() { return BuiltFile("libvardex.so"); }
 
 // A block is silence, or the taps of one design (odd count, symmetric to the
 // bit, as every linear-phase low pass is) followed by zeros.

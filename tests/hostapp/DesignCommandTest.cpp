@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/BuiltFile.h"
+
 namespace {
 
 struct Result {
@@ -28,9 +30,8 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     Result Run(const std::string& args) {
-        const char* host = std::getenv("VARDEX_HOST");
         const std::string errPath = (dir / "stderr.txt").string();
-        const std::string command = std::string("cd '") + dir.string() + "' && '" + (host ? host : "vardex-host") +
+        const std::string command = std::string("cd '") + dir.string() + "' && '" + BuiltFile("vardex-host") +
                                     "' " + args + " 2>'" + errPath + "'";
         Result result;
         FILE* pipe = popen(command.c_str(), "r");

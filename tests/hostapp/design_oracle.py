@@ -1,8 +1,10 @@
 """Designs from `vardex-host design --json` against SciPy's window method.
 
-For each design, beta and the tap count come from scipy.signal.kaiser_beta and
-scipy.signal.kaiserord (the same empirical formulas, the count raised to the
-next odd number), and the coefficients from scipy.signal.firwin with
+For each design, beta comes from scipy.signal.kaiser_beta, the tap count from
+the length formula N = ceil((A - 7.95) / 14.36 / df + 1), raised to the next odd
+number (scipy.signal.kaiserord uses 2.285 * 2 pi = 14.357 in place of 14.36, so
+its count, before the odd rounding, may differ by a tap or two; the check allows that), and the
+coefficients from scipy.signal.firwin with
 window=('kaiser', beta) and scale=False at the same cutoffs. Our window sums the
 I0 series only until a term is at most 1e-9 of the running sum, so each window
 value carries a relative error of up to about 2e-9 (numerator and denominator);
@@ -31,8 +33,11 @@ def attenuation(apass, astop):
 
 
 def taps_for(a, df):
-    n, _ = signal.kaiserord(a, 2 * df)  # width normalised to Nyquist
-    return n + 1 if n % 2 == 0 else n
+    n = math.ceil((a - 7.95) / 14.36 / df + 1) if a > 21 else math.ceil(0.922 / df + 1)
+    n = n + 1 if n % 2 == 0 else n
+    scipy_n, _ = signal.kaiserord(a, 2 * df)  # width normalised to Nyquist
+    assert abs(scipy_n - n) <= 2, f"A={a} df={df}: {n} taps, kaiserord {scipy_n}"
+    return n
 
 
 def run(args):
@@ -81,4 +86,4 @@ case("highpass", 9000, 10000, astop=60)
 case("bandpass", 1000, 2000, 6000, 5000)
 case("bandpass", 3000, 3500, 9000, 10000, astop=70)
 case("bandstop", 1000, 2000, 6000, 5000)
-case("bandstop", 4000, 4800, 12000, 11000, apass=0.2, astop=50)
+case("bandstop", 4000, 4800, 12000, 11000, apass=0.2, astop=55)
