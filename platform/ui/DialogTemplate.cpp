@@ -11,9 +11,10 @@ struct Registry {
     std::map<UINT, DialogTemplate> templates;
 };
 
+// An ordinary static: it goes when the library that carries the toolkit is unloaded.
 Registry& TheRegistry() {
-    static Registry* registry = new Registry;
-    return *registry;
+    static Registry registry;
+    return registry;
 }
 
 } // namespace

@@ -68,15 +68,16 @@ struct ToolkitHooks {
 
 void EnsureToolkitHooks() { static ToolkitHooks hooks; }
 
-// Wrappers for windows that no object holds; each lives until its window is gone.
+// Wrappers for windows that no object holds; each lives until its window is
+// gone, or until the toolkit is unloaded with the library that carries it.
 struct Temporaries {
     std::mutex mutex;
     std::map<HWND, std::unique_ptr<CWnd>> wrappers;
 };
 
 Temporaries& TheTemporaries() {
-    static Temporaries* temporaries = new Temporaries;
-    return *temporaries;
+    static Temporaries temporaries;
+    return temporaries;
 }
 
 } // namespace
