@@ -62,4 +62,19 @@ TEST_F(SharedLibraryTest, TheModulePostsIntoTheProgramsQueueAndSharesTheVersion)
     EXPECT_EQ(version(), GetWindowSystemVersion());
 }
 
+TEST_F(SharedLibraryTest, UnloadingTheModuleTakesItsToolkitAlong) {
+    auto* readThroughToolkit = Get<int(HWND, char*, int)>("ModuleReadThroughToolkit");
+    ASSERT_TRUE(readThroughToolkit);
+    char text[32];
+    readThroughToolkit(dialog, text, sizeof text);
+    EXPECT_STREQ(text, "program's");
+    dlclose(module);
+    module = nullptr;
+    // The toolkit's hooks went with it: creating windows and keys still work.
+    HWND edit = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 10, 10, dialog, 1);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(InputKey(edit, VK_TAB));
+    EXPECT_TRUE(InputType(edit, "ok"));
+}
+
 } // namespace

@@ -1,7 +1,7 @@
-// A loadable module that uses the window system, as the plug-in does: it makes a window and reads others.
+// A loadable module that uses the window system and carries the toolkit, as the plug-in does.
 #include <cstring>
 
-#include "platform/window/WindowSystem.h"
+#include "platform/ui/Toolkit.h"
 
 #define MODULE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -16,3 +16,9 @@ MODULE_EXPORT int ModuleReadText(HWND hwnd, char* buffer, int size) { return Get
 MODULE_EXPORT BOOL ModulePost(HWND hwnd, UINT message) { return PostMessage(hwnd, message, 5, 0); }
 
 MODULE_EXPORT uint64_t ModuleVersion() { return GetWindowSystemVersion(); }
+
+// Reads a window's text through a toolkit wrapper (a temporary the toolkit keeps).
+MODULE_EXPORT int ModuleReadThroughToolkit(HWND hwnd, char* buffer, int size) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    return wnd ? wnd->GetWindowText(buffer, size) : 0;
+}
