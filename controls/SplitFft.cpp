@@ -71,6 +71,8 @@ inline void Radix4Column(const double* __restrict ar, const double* __restrict a
                          double* __restrict outR, double* __restrict outI, std::size_t s,
                          std::size_t quarter, double w1r, double w1i) {
   const Twiddles3 w = PowersOf(w1r, w1i);
+  // The four output rows [0, s), [s, 2s), ... are disjoint.
+  VARDEX_NO_ALIAS
   for (std::size_t q = 0; q < s; ++q) {
     const double* br = ar + quarter;
     const double* bi = ai + quarter;
