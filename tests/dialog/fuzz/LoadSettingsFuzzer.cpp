@@ -23,6 +23,17 @@ struct FuzzHost {
 };
 FuzzHost g_host;
 
+// A restored path names the file the design writes. Keep every such file in
+// the working folder: the path's bytes up to its first zero become a relative
+// name ("fuzz-ir.txt", then 'x'), so its length and termination stay as the
+// input made them.
+void KeepInWorkingFolder(uint8_t* block, size_t size) {
+    static constexpr char kName[] = "fuzz-ir.txt";
+    for (size_t i = 0; i < size && block[i] != 0; ++i) {
+        block[i] = static_cast<uint8_t>(i < sizeof kName - 1 ? kName[i] : 'x');
+    }
+}
+
 int32_t Callback(QVEffect*, int32_t opcode, int32_t index, void* pointer) {
     switch (opcode) {
     case OpGetHostValue: return index == 0 ? 512 : 48000;
@@ -37,6 +48,7 @@ int32_t Callback(QVEffect*, int32_t opcode, int32_t index, void* pointer) {
         if (copied) std::memcpy(buffer, g_host.data + g_host.offset, copied);
         std::memset(buffer + copied, 0, wanted - copied);
         g_host.offset += copied;
+        if (wanted == 1024) KeepInWorkingFolder(buffer, wanted);
         return static_cast<int32_t>(copied);
     }
     case OpWriteSetting: {
