@@ -74,9 +74,10 @@ void Graph::SetResponse(const double* taps, int count) {
       const std::span<const double> coefficients(taps, static_cast<std::size_t>(count));
       const std::int64_t length = vardex::controls::SpectrumLength(count, m_plotWidth);
       if (length == 0) return;
-      std::vector<double> db(static_cast<std::size_t>(length));
-      vardex::controls::ComputeMagnitudeDb(coefficients, m_plotWidth, db);
-      changed = PlotSpectrum(static_cast<int>(length / 2), db.data());
+      // Only the N/2 values that are plotted (0 Hz to one bin below half the sampling rate).
+      std::vector<double> db(static_cast<std::size_t>(length / 2));
+      if (!vardex::controls::ComputeMagnitudeDb(coefficients, m_plotWidth, db)) return;
+      changed = PlotSpectrum(static_cast<int>(db.size()), db.data());
     } catch (const std::bad_alloc&) {
       // No memory for the spectrum of a very long filter: the previous picture stays.
       return;

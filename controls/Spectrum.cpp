@@ -36,13 +36,15 @@ VARDEX_VECTOR_CLONES void PackTaps(std::span<const double> taps, SplitComplex z,
   }
 }
 
-// db[0..M] = |X[k]| / N + 1e-18 from the half-length transform z (M = N/2 >= 1).
+// db[0..M-1] = |X[k]| / N + 1e-18 from the half-length transform z (M = N/2 >= 1), and the
+// same for bin M (half the sampling frequency) into `nyquist`.
 VARDEX_VECTOR_CLONES void UnpackMagnitudes(SplitComplex z, std::size_t half,
-                                           const TwiddleTable& twiddles, double* __restrict db) {
+                                           const TwiddleTable& twiddles, double* __restrict db,
+                                           double& nyquist) {
   const double inverse = 1.0 / static_cast<double>(2 * half);
   const double halfInverse = 0.5 * inverse;  // for the doubled bins of the unpacking step
   db[0] = ScaledMagnitude(z.re[0] + z.im[0], 0.0, inverse);
-  db[half] = ScaledMagnitude(z.re[0] - z.im[0], 0.0, inverse);
+  nyquist = ScaledMagnitude(z.re[0] - z.im[0], 0.0, inverse);
   if (half < 2) return;
   const double* __restrict zr = z.re;
   const double* __restrict zi = z.im;
@@ -64,7 +66,7 @@ VARDEX_VECTOR_CLONES void UnpackMagnitudes(SplitComplex z, std::size_t half,
 // M/2 - k and M - k, the two pairs (k, M-k) and (M/2-k, M/2+k) of the unpacking step.
 VARDEX_VECTOR_CLONES void UnpackMagnitudesWithRadix2(SplitComplex y, std::size_t half,
                                                      const TwiddleTable& twiddles,
-                                                     double* __restrict db) {
+                                                     double* __restrict db, double& nyquist) {
   const double inverse = 1.0 / static_cast<double>(2 * half);
   const double halfInverse = 0.5 * inverse;
   const double* __restrict yr = y.re;
@@ -74,7 +76,7 @@ VARDEX_VECTOR_CLONES void UnpackMagnitudesWithRadix2(SplitComplex y, std::size_t
   const std::size_t h = half / 2;
   // Z[0] gives bins 0 and M; X[M/2] = conj(Z[M/2]).
   db[0] = ScaledMagnitude((yr[0] + yr[h]) + (yi[0] + yi[h]), 0.0, inverse);
-  db[half] = ScaledMagnitude((yr[0] + yr[h]) - (yi[0] + yi[h]), 0.0, inverse);
+  nyquist = ScaledMagnitude((yr[0] + yr[h]) - (yi[0] + yi[h]), 0.0, inverse);
   db[h] = ScaledMagnitude(yr[0] - yr[h], yi[0] - yi[h], inverse);
   if (half < 4) return;
   const std::size_t q = half / 4;
@@ -97,14 +99,14 @@ VARDEX_VECTOR_CLONES void UnpackMagnitudesWithRadix2(SplitComplex y, std::size_t
   db[half - q] = ScaledMagnitude(last.highRe, last.highIm, halfInverse);
 }
 
-void ConvertToDb(double* __restrict values, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) values[k] = std::log(values[k]) * kDbPerNeper;
+void ConvertToDb(const double* __restrict magnitudes, double* __restrict db, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) db[k] = std::log(magnitudes[k]) * kDbPerNeper;
 }
 
-// db[N-k] = db[k] for k = 1..M-1: the magnitudes of a real input's transform are symmetric.
-VARDEX_VECTOR_CLONES void MirrorUpperHalf(double* db, std::size_t length) {
-  const std::size_t half = length / 2;
-  for (std::size_t k = 1; k < half; ++k) db[length - k] = db[k];
+// db[N-k] = db[k] for N-k below db.size(), k = 1..M-1: the magnitudes of a real input's
+// transform are symmetric.
+VARDEX_VECTOR_CLONES void MirrorUpperHalf(double* db, std::size_t length, std::size_t count) {
+  for (std::size_t i = length / 2 + 1; i < count; ++i) db[i] = db[length - i];
 }
 
 // Two pairs of arrays of M doubles for the transform, each array offset from the others by a
@@ -144,28 +146,33 @@ bool ComputeMagnitudeDb(std::span<const double> taps, int plotWidth, std::span<d
   if (taps.size() > static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max())) return false;
   const std::int64_t signedLength = SpectrumLength(static_cast<std::int64_t>(taps.size()), plotWidth);
   const auto length = static_cast<std::size_t>(signedLength);
-  if (length == 0 || db.size() < length) return false;
+  if (length == 0 || db.empty()) return false;
+  const std::size_t count = std::min(db.size(), length);
   if (length == 1) {
-    db[0] = ScaledMagnitude(taps.empty() ? 0.0 : taps[0], 0.0, 1.0);
-    ConvertToDb(db.data(), 1);
+    const double magnitude = ScaledMagnitude(taps.empty() ? 0.0 : taps[0], 0.0, 1.0);
+    ConvertToDb(&magnitude, db.data(), 1);
     return true;
   }
   // The transform ping-pongs between two padded work buffers (the padding keeps the arrays
-  // from sharing cache sets); its last radix-2 pass, if any, is folded into the unpacking.
+  // from sharing cache sets); its last radix-2 pass, if any, is folded into the unpacking,
+  // which writes the magnitudes into the buffer that the transform has finished with.
   const std::size_t half = length / 2;
   const auto twiddles = TwiddlesForRealLength(length);
   const WorkBuffers buffers(half);
-  const int passes = SplitFftPassCount(half, LastRadix2::Leave);
+  const bool resultInFirst = SplitFftPassCount(half, LastRadix2::Leave) % 2 == 0;
   PackTaps(taps, buffers.first, half);
   SplitFft(buffers.first, buffers.second, half, *twiddles, LastRadix2::Leave);
-  const SplitComplex result = passes % 2 == 0 ? buffers.first : buffers.second;
+  const SplitComplex result = resultInFirst ? buffers.first : buffers.second;
+  double* magnitudes = resultInFirst ? buffers.second.re : buffers.first.re;
+  double nyquist = 0;
   if (HasLastRadix2(half)) {
-    UnpackMagnitudesWithRadix2(result, half, *twiddles, db.data());
+    UnpackMagnitudesWithRadix2(result, half, *twiddles, magnitudes, nyquist);
   } else {
-    UnpackMagnitudes(result, half, *twiddles, db.data());
+    UnpackMagnitudes(result, half, *twiddles, magnitudes, nyquist);
   }
-  ConvertToDb(db.data(), half + 1);
-  MirrorUpperHalf(db.data(), length);
+  ConvertToDb(magnitudes, db.data(), std::min(count, half));
+  if (count > half) ConvertToDb(&nyquist, db.data() + half, 1);
+  MirrorUpperHalf(db.data(), length, count);
   return true;
 }
 

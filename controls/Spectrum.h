@@ -19,9 +19,9 @@ std::int64_t SpectrumLength(std::int64_t count, int plotWidth);
 // db[k] = 20 log10(|X[k]| / N + 1e-18) for k = 0..N-1, with N = SpectrumLength(taps.size(),
 // plotWidth) and X the transform of the taps padded with zeros to N, evaluated as
 // ln(sqrt(re^2 + im^2) * (1/N) + 1e-18) * 8.685889638065035. A bin that is exactly zero gives
-// -360 dB; non-finite taps give non-finite values. db must hold at least N values (only the
-// first N are written) and serves as work space. Returns false, writing nothing, when there is
-// no spectrum length or db is too short.
+// -360 dB; non-finite taps give non-finite values. Writes the first min(db.size(), N) values
+// (the graph takes the N/2 it plots; bins N/2+1.. mirror bins N/2-1.. down to 1). Returns
+// false, writing nothing, when there is no spectrum length or db is empty.
 bool ComputeMagnitudeDb(std::span<const double> taps, int plotWidth, std::span<double> db);
 
 // The same N values in a new vector; empty when there is no spectrum length.

@@ -29,10 +29,11 @@ std::vector<double> RandomTaps(std::size_t count) {
   return taps;
 }
 
+// The L/2 bins that the graph plots, as in the FFTW loop below.
 void OursMagnitudeDb(benchmark::State& state) {
   const auto length = static_cast<std::size_t>(state.range(0));
   const std::vector<double> taps = RandomTaps(length);
-  std::vector<double> db(length);
+  std::vector<double> db(length / 2);
   for (auto _ : state) {
     vardex::controls::ComputeMagnitudeDb(taps, kPlotWidth, db);
     benchmark::DoNotOptimize(db.data());

@@ -124,20 +124,31 @@ TEST(ComputeMagnitudeDb, NonFiniteTapsGiveNonFiniteValues) {
   }
 }
 
-TEST(ComputeMagnitudeDb, RefusesAShortOutputOrNoLengthAndWritesNothing) {
+// The graph asks for the N/2 values it plots; any prefix of the N values is written exactly
+// as the whole would be, and nothing past N.
+TEST(ComputeMagnitudeDb, WritesThePrefixThatFitsTheOutput) {
+  for (std::size_t count : {300u, 700u}) {
+    const std::vector<double> taps = testing::RandomReals(count, 7);
+    const std::vector<double> whole = ComputeMagnitudeDb(taps, 256);
+    const std::size_t length = whole.size();
+    for (std::size_t size : {std::size_t{1}, length / 2 - 1, length / 2, length / 2 + 1, length / 2 + 2,
+                             length - 1, length, length + 50}) {
+      std::vector<double> output(size, 1.5);
+      ASSERT_TRUE(ComputeMagnitudeDb(taps, 256, output));
+      for (std::size_t k = 0; k < size; ++k) {
+        ASSERT_EQ(output[k], k < length ? whole[k] : 1.5) << "count " << count << ", size " << size << ", bin " << k;
+      }
+    }
+  }
+}
+
+TEST(ComputeMagnitudeDb, RefusesNoOutputOrNoLengthAndWritesNothing) {
   const std::vector<double> taps = testing::RandomReals(300, 7);
-  std::vector<double> shortOutput(511, 1.5);
-  EXPECT_FALSE(ComputeMagnitudeDb(taps, 256, shortOutput));
-  EXPECT_EQ(shortOutput, std::vector<double>(511, 1.5));
+  EXPECT_FALSE(ComputeMagnitudeDb(taps, 256, std::span<double>()));
   std::vector<double> output(512, 1.5);
   EXPECT_FALSE(ComputeMagnitudeDb(taps, 0, output));
   EXPECT_EQ(output, std::vector<double>(512, 1.5));
   EXPECT_TRUE(ComputeMagnitudeDb(taps, 0).empty());
-  // A longer output is fine: only the first N values are written.
-  std::vector<double> longOutput(600, 1.5);
-  EXPECT_TRUE(ComputeMagnitudeDb(taps, 256, longOutput));
-  EXPECT_EQ(longOutput[512], 1.5);
-  EXPECT_NE(longOutput[511], 1.5);
 }
 
 }  // namespace
