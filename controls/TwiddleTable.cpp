@@ -1,4 +1,5 @@
-// The twiddle tables and their cache: a few recently used lengths, guarded by a mutex.
+// The twiddle tables and their cache: a few recently used lengths, guarded by a mutex, and a
+// per-thread memo of the last table used.
 #include "controls/TwiddleTable.h"
 
 #include <cmath>
@@ -24,6 +25,33 @@ TwiddleCache& Cache() {
   return cache;
 }
 
+std::shared_ptr<const TwiddleTable> FindCached(TwiddleCache& cache, std::size_t realLength) {
+  for (auto it = cache.recent.begin(); it != cache.recent.end(); ++it) {
+    if ((*it)->realLength == realLength) {
+      cache.recent.splice(cache.recent.begin(), cache.recent, it);
+      return cache.recent.front();
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const TwiddleTable> CachedOrBuilt(std::size_t realLength) {
+  TwiddleCache& cache = Cache();
+  {
+    std::lock_guard lock(cache.mutex);
+    if (auto table = FindCached(cache, realLength)) return table;
+  }
+  // Built outside the lock: another thread may build the same table meanwhile, which only
+  // costs time; the first one stored is the one kept.
+  auto table = std::make_shared<const TwiddleTable>(BuildTwiddleTable(realLength));
+  if (realLength > kLongestCachedLength) return table;
+  std::lock_guard lock(cache.mutex);
+  if (auto stored = FindCached(cache, realLength)) return stored;
+  cache.recent.push_front(table);
+  if (cache.recent.size() > kCachedLengths) cache.recent.pop_back();
+  return table;
+}
+
 }  // namespace
 
 TwiddleTable BuildTwiddleTable(std::size_t realLength) {
@@ -47,26 +75,12 @@ TwiddleTable BuildTwiddleTable(std::size_t realLength) {
 }
 
 std::shared_ptr<const TwiddleTable> TwiddlesForRealLength(std::size_t realLength) {
-  TwiddleCache& cache = Cache();
-  {
-    std::lock_guard lock(cache.mutex);
-    for (auto it = cache.recent.begin(); it != cache.recent.end(); ++it) {
-      if ((*it)->realLength == realLength) {
-        cache.recent.splice(cache.recent.begin(), cache.recent, it);
-        return cache.recent.front();
-      }
-    }
-  }
-  // Built outside the lock: another thread may build the same table meanwhile, which only
-  // costs time; the first one stored wins the slot.
-  auto table = std::make_shared<const TwiddleTable>(BuildTwiddleTable(realLength));
-  if (realLength > kLongestCachedLength) return table;
-  std::lock_guard lock(cache.mutex);
-  for (const auto& cached : cache.recent) {
-    if (cached->realLength == realLength) return cached;
-  }
-  cache.recent.push_front(table);
-  if (cache.recent.size() > kCachedLengths) cache.recent.pop_back();
+  // Each thread remembers the table it used last, which spares the lock when one length is
+  // transformed again and again (as the graph's 512 points are).
+  thread_local std::shared_ptr<const TwiddleTable> lastUsed;
+  if (lastUsed && lastUsed->realLength == realLength) return lastUsed;
+  auto table = CachedOrBuilt(realLength);
+  if (realLength <= kLongestCachedLength) lastUsed = table;
   return table;
 }
 
