@@ -5,6 +5,7 @@
 #include <bit>
 #include <utility>
 
+#include "controls/FirstPassAvx2.h"
 #include "controls/VectorClones.h"
 
 namespace vardex::controls {
@@ -47,7 +48,8 @@ inline Radix4Out Twiddled(const Radix4Out& u, const Twiddles3& w) {
           w.w3r * u.i3 + w.w3i * u.r3};
 }
 
-// The first pass (stride 1): consecutive positions p, each with its own twiddles.
+// The first pass (stride 1): consecutive positions p, each with its own twiddles. (The AVX2
+// kernel in FirstPassAvx2.cpp does the same four positions at a time.)
 VARDEX_VECTOR_CLONES void FirstRadix4Pass(const double* __restrict xr, const double* __restrict xi,
                      double* __restrict yr, double* __restrict yi, std::size_t length,
                      const double* __restrict tr, const double* __restrict ti) {
@@ -127,7 +129,9 @@ void SplitFft(SplitComplex first, SplitComplex second, std::size_t length,
   SplitComplex from = first, to = second;
   std::size_t n = length, s = 1;
   for (; n >= 4; n /= 4, s *= 4) {
-    if (s == 1) {
+    if (s == 1 && length % 16 == 0 && HasFirstPassAvx2()) {
+      FirstRadix4PassAvx2(from.re, from.im, to.re, to.im, length, tr, ti);
+    } else if (s == 1) {
       FirstRadix4Pass(from.re, from.im, to.re, to.im, length, tr, ti);
     } else {
       Radix4Pass(from.re, from.im, to.re, to.im, n, s, tr, ti);

@@ -2,6 +2,7 @@
 # vardex_spectrum so they build and test without the toolkit), and the response graph.
 add_library(vardex_spectrum STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Fft.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FirstPassAvx2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlotGeometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlotLabels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RealFft.cpp

@@ -1,0 +1,17 @@
+// The first pass of the split-array transform written for AVX2: four positions at a time, with
+// the stride-4 outputs put in order by 4x4 transposes in registers.
+#pragma once
+
+#include <cstddef>
+
+namespace vardex::controls {
+
+// True when the processor has AVX2 and this build carries the kernel.
+bool HasFirstPassAvx2();
+
+// The same results as the portable first radix-4 pass (the same operations in the same order),
+// for a length M that is a multiple of 16. tr, ti: the twiddle table of real length 2M.
+void FirstRadix4PassAvx2(const double* xr, const double* xi, double* yr, double* yi,
+                         std::size_t length, const double* tr, const double* ti);
+
+}  // namespace vardex::controls
