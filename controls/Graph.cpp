@@ -26,7 +26,7 @@ vardex::controls::GraphLayout LayoutOf(const CRect& client, int plotWidth, int p
 
 Graph::Graph(CWnd* parent, int left, int top, int right, int bottom, double fs)
     : m_parent(parent), m_placement(left, top, right, bottom), m_nyquist(fs * 0.5) {
-  Create(nullptr, "GRF", WS_CHILD | WS_VISIBLE | WS_BORDER, m_placement, parent, kControlId);
+  Create(nullptr, "GRF", WS_CHILD | WS_VISIBLE | WS_BORDER, m_placement, m_parent, kControlId);
   std::lock_guard lock(m_lock);
   GetClientRect(&m_client);
   m_plotWidth = m_client.Width() - 50;
