@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "controls/RealFftUnpack.h"
 #include "controls/SplitFft.h"
@@ -109,21 +110,26 @@ VARDEX_VECTOR_CLONES void MirrorUpperHalf(double* db, std::size_t length, std::s
   for (std::size_t i = length / 2 + 1; i < count; ++i) db[i] = db[length - i];
 }
 
-// Two pairs of arrays of M doubles for the transform, each array offset from the others by a
-// few cache lines so that equal indices do not map to the same cache set.
+// Two pairs of arrays of M doubles for the transform, each starting on a cache line and
+// offset from the others by a few more, so that equal indices do not map to the same cache set.
 class WorkBuffers {
  public:
   explicit WorkBuffers(std::size_t half)
-      : storage_(std::make_unique_for_overwrite<double[]>(4 * half + 4 * kStagger)),
+      : storage_(static_cast<double*>(::operator new[]((4 * half + 4 * kStagger) * sizeof(double),
+                                                        std::align_val_t{kLineBytes}))),
         first{At(0, half), At(1, half)},
         second{At(2, half), At(3, half)} {}
 
  private:
+  static constexpr std::size_t kLineBytes = 64;
   static constexpr std::size_t kStagger = 24;  // doubles: three cache lines
+  struct AlignedDelete {
+    void operator()(double* p) const { ::operator delete[](p, std::align_val_t{kLineBytes}); }
+  };
   double* At(std::size_t array, std::size_t half) const {
     return storage_.get() + array * (half + kStagger);
   }
-  std::unique_ptr<double[]> storage_;
+  std::unique_ptr<double[], AlignedDelete> storage_;
 
  public:
   const SplitComplex first;
