@@ -60,7 +60,7 @@ class Graph : public CWnd {
   void DrawPlot();
   void RequestRepaint();
 
-  CWnd* m_parent;
+  [[maybe_unused]] CWnd* m_parent;  // the dialog that holds the graph
   vardex::gfx::Surface m_memory{1, 1};
   vardex::gfx::SolidBrush m_background{{130, 130, 130}};
   double m_minDb = 0;
