@@ -123,6 +123,8 @@ struct WebServer::Impl {
 WebServer::WebServer(WebApi& api, std::string token) : m_impl(std::make_unique<Impl>(api, std::move(token))) {
     httplib::Server& server = m_impl->server;
     server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    // Answers go out at once: Nagle's wait for the browser's delayed ACK would add tens of milliseconds.
+    server.set_tcp_nodelay(true);
     server.set_keep_alive_max_count(1000);
     server.set_keep_alive_timeout(2);
     server.set_payload_max_length(kMaxBody);
@@ -132,7 +134,7 @@ WebServer::WebServer(WebApi& api, std::string token) : m_impl(std::make_unique<I
         {"Referrer-Policy", "no-referrer"},
         {"X-Frame-Options", "DENY"},
         {"Content-Security-Policy",
-         "default-src 'self'; img-src 'self'; style-src 'self'; script-src 'self'; connect-src 'self'; "
+         "default-src 'self'; img-src 'self' data:; style-src 'self'; script-src 'self'; connect-src 'self'; "
          "frame-ancestors 'none'; base-uri 'none'; form-action 'none'"},
     });
     Impl* impl = m_impl.get();
@@ -147,7 +149,13 @@ WebServer::WebServer(WebApi& api, std::string token) : m_impl(std::make_unique<I
             impl->port, impl->token, header("Host").value_or(""), header("Origin"), header("Sec-Fetch-Site"),
             queryToken == req.params.end() ? std::string_view() : std::string_view(queryToken->second),
             header("X-Vardex-Token").value_or(""));
-        if (reason.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        if (reason.empty()) {
+            // Answers go uncompressed: on the loopback compression only costs time, and
+            // the library's brotli at its default quality takes some 40 ms per answer.
+            // (The request object is the server's own, not a constant.)
+            const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
         res.status = 403;
         res.set_content("forbidden: " + reason + "\n", "text/plain; charset=utf-8");
         return httplib::Server::HandlerResponse::Handled;

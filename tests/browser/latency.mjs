@@ -27,23 +27,28 @@ try {
     // Let the typing reach the host first: only the commit is timed.
     await page.waitForFunction(() => window.vardex.pending === 0);
     const old = await page.$eval(control(6011), (el) => el.value);
-    const measured = page.evaluate(([selector, before]) => new Promise((resolve) => {
+    // The listener is in place before the key goes down.
+    await page.evaluate(([selector, before]) => {
       const el = document.querySelector(selector);
-      let start = null;
-      document.addEventListener('keydown', (event) => {
-        if (event.key === 'Enter') start = performance.now();
-      }, { capture: true, once: true });
-      const check = () => {
-        if (start !== null && el.value !== before) {
-          resolve({ frame: performance.now() - start, update: window.vardex.syncedAt - start });
-        } else {
-          requestAnimationFrame(check);
-        }
-      };
-      requestAnimationFrame(check);
-    }), [control(6011), old]);
+      window.vardexMeasure = new Promise((resolve) => {
+        let start = null;
+        document.addEventListener('keydown', (event) => {
+          if (event.key === 'Enter') start = performance.now();
+        }, { capture: true, once: true });
+        const check = () => {
+          if (start !== null && el.value !== before) {
+            resolve({ frame: performance.now() - start, update: window.vardex.syncedAt - start });
+          } else {
+            requestAnimationFrame(check);
+          }
+        };
+        requestAnimationFrame(check);
+      });
+    }, [control(6011), old]);
     await page.keyboard.press('Enter');
-    const { frame, update } = await measured;
+    const outcome = await page.evaluate(() => window.vardexMeasure);
+    const { frame, update } = outcome;
+    if (process.env.VARDEX_LATENCY_TRACE) console.log(i, frame, update);
     frames.push(frame);
     updates.push(update);
   }
