@@ -239,15 +239,34 @@ describe('the Vardex dialog in a browser', () => {
     const taps = lines.map(Number);
     assert.ok(Math.abs(taps[0] - taps[242]) < 1e-15, 'the taps are symmetric');
 
-    // A second Set Path on the same name asks before replacing; Cancel keeps the path.
+    // Set Path on a file that exists asks before replacing it.
+    const other = path.join(cwd, 'other.txt');
     await page.click(control(ID.setPath));
     await page.waitForSelector('#prompt-backdrop:not([hidden])');
     await page.fill('#prompt-path', file);
     await page.click('#prompt-save');
     await waitUntil(page, 'the replace question', () => /already exists/.test(document.querySelector('#prompt-message').textContent));
-    await page.click('#prompt-cancel');
+    assert.equal(await page.textContent('#prompt-save'), 'Replace');
+    // Another name after the question: no replace any more, and this one is taken.
+    await page.fill('#prompt-path', other);
+    await page.click('#prompt-save');
     await page.waitForSelector('#prompt-backdrop', { state: 'hidden' });
-    assert.equal((await controlState(page, ID.path)).value, file);
+    await waitForValue(page, ID.path, other);
+    // Cancel keeps the path.
+    await page.click(control(ID.setPath));
+    await page.waitForSelector('#prompt-backdrop:not([hidden])');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#prompt-backdrop', { state: 'hidden' });
+    assert.equal((await controlState(page, ID.path)).value, other);
+    // Replacing is confirmed with a second Save.
+    await page.click(control(ID.setPath));
+    await page.waitForSelector('#prompt-backdrop:not([hidden])');
+    await page.fill('#prompt-path', file);
+    await page.click('#prompt-save');
+    await waitUntil(page, 'the replace question', () => /already exists/.test(document.querySelector('#prompt-message').textContent));
+    await page.click('#prompt-save');
+    await page.waitForSelector('#prompt-backdrop', { state: 'hidden' });
+    await waitForValue(page, ID.path, file);
   });
 
   dialogTest('the close box hides the dialog and the host shows it again', async ({ page }) => {
@@ -279,6 +298,12 @@ describe('the Vardex dialog in a browser', () => {
     await page.click('#stop');
     await waitUntil(page, 'processing stopped', () => document.querySelector('#run-state').textContent === 'stopped');
     assert.equal((await controlState(page, ID.format)).disabled, false);
+    // Stopped, the output format can be chosen: "VarLen" opens the Length field.
+    assert.equal((await controlState(page, ID.length)).disabled, true);
+    await page.selectOption(control(ID.format), { label: 'VarLen' });
+    await waitUntil(page, 'Length enabled', (s) => !document.querySelector(s).disabled, control(ID.length));
+    await page.selectOption(control(ID.format), { label: 'PlayBuffer' });
+    await waitUntil(page, 'Length disabled', (s) => document.querySelector(s).disabled, control(ID.length));
 
     const project = path.join(cwd, 'session.vdxproj');
     await page.fill('#project-path', project);
