@@ -47,7 +47,8 @@ void StopWhilePumping(Stop stop) {
 
 void AddServeOptions(CLI::App& command, ServeOptions& serve) {
     command.add_option("--port", serve.port, "TCP port on 127.0.0.1 (0: one the system chooses)")
-        ->check(CLI::Range(0, 65535));
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
     command.add_option("--project", serve.project,
                        "Project file: loaded at start when it exists, the default of the page's save and load");
     command.add_flag("--stopped", serve.stopped, "Do not start processing at start");
