@@ -165,7 +165,6 @@ HostState ServeSession::Host() const {
     state.blocks = m_engine.BlocksProcessed();
     state.blockSize = m_session.Values().blockSize.load();
     state.sampleRate = m_session.Values().sampleRate.load();
-    state.modalDepth = m_instance.ModalDepth();
     state.dialogVisible = IsWindowVisible(m_dialog) != FALSE;
     std::lock_guard lock(m_mutex);
     state.projectPath = m_projectPath;

@@ -37,7 +37,6 @@ struct HostState {
     int64_t blocks = 0;
     int32_t blockSize = 0;
     int32_t sampleRate = 0;
-    int32_t modalDepth = 0;
     bool dialogVisible = false;
     std::string projectPath;
 };

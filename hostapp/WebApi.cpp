@@ -96,7 +96,7 @@ json StateJson(const ServeSession& session) {
     state["dialog"] = tree ? WindowJson(tree->root) : json(nullptr);
     state["host"] = {
         {"running", host.running},     {"blocks", host.blocks},         {"blockSize", host.blockSize},
-        {"sampleRate", host.sampleRate}, {"modalDepth", host.modalDepth}, {"dialogVisible", host.dialogVisible},
+        {"sampleRate", host.sampleRate}, {"dialogVisible", host.dialogVisible},
         {"projectPath", host.projectPath},
     };
     if (prompt) {
