@@ -172,6 +172,9 @@ describe('the Vardex dialog in a browser', () => {
     assert.equal((await controlState(page, ID.f4)).disabled, false);
     assert.equal((await controlState(page, ID.bandPass)).checked, true);
     assert.equal((await controlState(page, ID.lowPass)).checked, false);
+    // f3 and f4 are still empty: the status line says so, no longer greyed.
+    await waitUntil(page, 'the status line shown', (s) => !document.querySelector(s).classList.contains('disabled'), control(ID.status));
+    assert.equal((await controlState(page, ID.status)).value, 'Invalid Parameters !!');
     // The differentiator takes f1 only.
     await page.click(control(ID.differentiator));
     await waitUntil(page, 'f2 disabled', (s) => document.querySelector(s).disabled, control(ID.f2));
