@@ -99,5 +99,8 @@ public:
     int32_t m_arraySize = 0;
 
 private:
-    void CopyToPin(PinBuffer& pin, int32_t elements) const;
+    // Copies up to `elements` staged taps to the pin's start; returns how many.
+    int32_t CopyToPin(PinBuffer& pin, int32_t elements) const;
+    // What the pin's format takes from the staging buffer; returns the taps copied.
+    int32_t StageIntoPin(PinBuffer& pin, uint32_t blockType, uint32_t sampleFormat) const;
 };

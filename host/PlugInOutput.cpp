@@ -15,6 +15,13 @@ void ClearElements(PinBuffer& pin, int32_t elements, int32_t elementSize) {
     std::memset(pin.data, 0, static_cast<size_t>(n) * static_cast<size_t>(elementSize));
 }
 
+// Clears the pin's bytes from `from` up to its capacity.
+void ClearTail(PinBuffer& pin, size_t from, int32_t elementSize) {
+    if (pin.data == nullptr) return;
+    const size_t end = static_cast<size_t>(NonNegative(pin.capacity)) * static_cast<size_t>(elementSize);
+    if (from < end) std::memset(static_cast<uint8_t*>(pin.data) + from, 0, end - from);
+}
+
 }  // namespace
 
 bool PlugIn::FreeBuffers() {
@@ -43,10 +50,32 @@ void PlugIn::AllocateOutput() {
     m_outBufferSize = m_outBuffer ? elements : 0;
 }
 
-void PlugIn::CopyToPin(PinBuffer& pin, int32_t elements) const {
-    if (pin.data == nullptr || m_outBuffer == nullptr) return;
+int32_t PlugIn::CopyToPin(PinBuffer& pin, int32_t elements) const {
+    if (pin.data == nullptr || m_outBuffer == nullptr) return 0;
     const int32_t n = std::min({NonNegative(elements), NonNegative(pin.capacity), m_outBufferSize});
     std::memcpy(pin.data, m_outBuffer, static_cast<size_t>(n) * sizeof(double));
+    return n;
+}
+
+int32_t PlugIn::StageIntoPin(PinBuffer& pin, uint32_t blockType, uint32_t sampleFormat) const {
+    if (pin.flags == PlayBuffer) return CopyToPin(pin, pin.count);
+    if (blockType == VarLen) {
+        if (!(sampleFormat & SampleFormat64) || pin.data == nullptr) return 0;
+        if (m_length.load(std::memory_order_relaxed) > pin.capacity) {
+            pin.count = 0;
+            return 0;
+        }
+        // The taps now staged, whole: the previous design while a new one is
+        // being computed, the new one once it has been staged.
+        const int32_t staged =
+            std::min({m_outLength.load(std::memory_order_relaxed), NonNegative(pin.capacity), m_outBufferSize});
+        pin.count = staged;
+        return CopyToPin(pin, staged);
+    }
+    if ((blockType == SampleBlock || blockType == SingleValue) && sampleFormat == SampleFormat64) {
+        return CopyToPin(pin, blockType == SampleBlock ? pin.count : 1);
+    }
+    return 0;  // other formats carry zeros
 }
 
 int32_t PlugIn::Process(uint32_t, PinBuffer** outputs, uint32_t) {
@@ -62,25 +91,9 @@ int32_t PlugIn::Process(uint32_t, PinBuffer** outputs, uint32_t) {
         ClearElements(pin, pin.count, elementSize);
         return 1;
     }
-    ClearElements(pin, pin.capacity, elementSize);
-
-    if (pin.flags == PlayBuffer) {
-        CopyToPin(pin, pin.count);
-    } else if (blockType == VarLen) {
-        if ((sampleFormat & SampleFormat64) && pin.data != nullptr) {
-            if (m_length.load(std::memory_order_relaxed) > pin.capacity) {
-                pin.count = 0;
-            } else {
-                // The taps now staged, whole: the previous design while a new
-                // one is being computed, the new one once it has been staged.
-                const int32_t staged = std::min({m_outLength.load(std::memory_order_relaxed),
-                                                 NonNegative(pin.capacity), m_outBufferSize});
-                pin.count = staged;
-                CopyToPin(pin, staged);
-            }
-        }
-    } else if (blockType == SampleBlock || blockType == SingleValue) {
-        if (sampleFormat == SampleFormat64) CopyToPin(pin, blockType == SampleBlock ? pin.count : 1);
-    }
+    // The pin ends as its whole capacity cleared and the staged taps copied
+    // over its start: copy first, then clear only what the copy left.
+    const int32_t copied = StageIntoPin(pin, blockType, sampleFormat);
+    ClearTail(pin, static_cast<size_t>(copied) * sizeof(double), elementSize);
     return 1;
 }

@@ -53,15 +53,16 @@ void ProcessPin(benchmark::State& state, uint32_t flags) {
 void BM_ProcessPlayBuffer(benchmark::State& state) { ProcessPin(state, PlayBuffer); }
 void BM_ProcessVarLen(benchmark::State& state) { ProcessPin(state, VarLen | SampleFormat64); }
 
-// The floor: clear the pin, copy the staged taps.
+// The floor: clear the pin and copy the staged taps, between the same two
+// buffers that Process uses, so that only the code differs.
 void BM_MemsetMemcpy(benchmark::State& state) {
-    const size_t n = static_cast<size_t>(state.range(0));
-    std::vector<double> source(n, 0.5), target(n);
+    Staged staged(VarLen | SampleFormat64, static_cast<int32_t>(state.range(0)));
+    const size_t bytes = static_cast<size_t>(state.range(0)) * 8;
     for (auto _ : state) {
-        std::memset(target.data(), 0, n * 8);
+        std::memset(staged.pin.data, 0, bytes);
         benchmark::ClobberMemory();
-        std::memcpy(target.data(), source.data(), n * 8);
-        benchmark::DoNotOptimize(target.data());
+        std::memcpy(staged.pin.data, staged.plugIn.m_outBuffer, bytes);
+        benchmark::DoNotOptimize(staged.memory.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * state.range(0) * 8);
