@@ -75,13 +75,10 @@ TwiddleTable BuildTwiddleTable(std::size_t realLength) {
 }
 
 std::shared_ptr<const TwiddleTable> TwiddlesForRealLength(std::size_t realLength) {
-  // Each thread remembers the table it used last, which spares the lock when one length is
-  // transformed again and again (as the graph's 512 points are).
-  thread_local std::shared_ptr<const TwiddleTable> lastUsed;
-  if (lastUsed && lastUsed->realLength == realLength) return lastUsed;
-  auto table = CachedOrBuilt(realLength);
-  if (realLength <= kLongestCachedLength) lastUsed = table;
-  return table;
+  // No per-thread memo: thread-local objects with destructors in a library that hosts load
+  // with dlopen upset LeakSanitizer's thread scan, and one lock per transform costs nothing
+  // next to the transform.
+  return CachedOrBuilt(realLength);
 }
 
 }  // namespace vardex::controls

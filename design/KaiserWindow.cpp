@@ -26,15 +26,17 @@ struct WindowArgument {
     }
 };
 
+// No samples, or the single centre sample (1, and M = 0 would divide by zero).
+bool WroteTrivialWindow(std::span<double> out) {
+    if (out.size() == 1) out[0] = 1.0;
+    return out.size() <= 1;
+}
+
 }  // namespace
 
 void ComputeKaiserWindow(std::span<double> out, double beta) {
+    if (WroteTrivialWindow(out)) return;
     const auto n = static_cast<int64_t>(out.size());
-    if (n == 0) return;
-    if (n == 1) {
-        out[0] = 1.0;
-        return;
-    }
     const WindowArgument argument{beta, n, (n - 1) / 2};
     const int64_t firstHalf = (n + 1) / 2;  // the indices i <= n - 1 - i
     for (int64_t i = 0; i < firstHalf; ++i) out[i] = argument.At(i);
@@ -44,12 +46,8 @@ void ComputeKaiserWindow(std::span<double> out, double beta) {
 }
 
 void ComputeKaiserWindowReference(std::span<double> out, double beta) {
+    if (WroteTrivialWindow(out)) return;
     const auto n = static_cast<int64_t>(out.size());
-    if (n == 0) return;
-    if (n == 1) {
-        out[0] = 1.0;
-        return;
-    }
     const WindowArgument argument{beta, n, (n - 1) / 2};
     const double i0Beta = BesselI0(beta);
     for (int64_t i = 0; i < n; ++i) {

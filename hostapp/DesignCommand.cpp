@@ -9,14 +9,12 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "hostapp/AtomicFile.h"
 #include "hostapp/DialogControls.h"
 #include "hostapp/DialogDriver.h"
 #include "hostapp/GraphImage.h"
 #include "hostapp/HostSession.h"
-#include "hostapp/ProcessingEngine.h"
 #include "hostapp/ProjectFile.h"
 #include "platform/window/SaveFile.h"
 #include "platform/window/Window.h"
@@ -143,17 +141,6 @@ void Print(const Report& report, bool json) {
     std::fputs(out.c_str(), stdout);
 }
 
-void ProcessOneBlock(HostSession& session, HostInstance& instance) {
-    ProcessingEngine engine(instance, session.Values());
-    engine.Start(false, 1);
-    while (!engine.Finished()) {
-        session.PumpUi();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    engine.Stop();
-    session.PumpUi();
-}
-
 }  // namespace
 
 int RunDesign(const HostOptions& options, const DesignOptions& design) {
@@ -174,7 +161,7 @@ int RunDesign(const HostOptions& options, const DesignOptions& design) {
     ShowWindow(dialog.Dialog(), SW_SHOWNORMAL);
     session.PumpUi();
     EnterDesign(dialog, design);
-    ProcessOneBlock(session, instance);
+    session.ProcessBlocks(instance, 1, false);
 
     const Report report = Collect(dialog, instance);
     // Every design that runs writes the file; only invalid parameters write none.

@@ -92,14 +92,11 @@ int32_t HostInstance::Answer(int32_t opcode, int32_t index, void* pointer) {
     case OpWriteSetting:
         m_settings.Write(pointer, index);
         return 1;
-    case OpReadSetting: {
-        const int32_t copied = m_settings.Read(pointer, index);
-        m_shortRead += std::max(index, 0) - copied;
-        return copied;
-    }
+    case OpReadSetting:
+        return m_settings.Read(pointer, index);
     case OpModalDialog:
-        m_modalDepth += index == 0 ? 1 : -1;
-        m_modalDepth = std::max(m_modalDepth, 0);
+        // The save-file dialog runs as a nested loop on the UI thread; the
+        // processing thread goes on meanwhile, so the host has nothing to hold.
         return 1;
     case OpGetInputCount:
         return m_inputCount;
@@ -190,6 +187,5 @@ std::vector<uint8_t> HostInstance::SaveSettings() {
 
 void HostInstance::LoadSettings(std::vector<uint8_t> bytes) {
     m_settings.Assign(std::move(bytes));
-    m_shortRead = 0;
     if (m_effect != nullptr) m_effect->LoadSettings();
 }

@@ -58,12 +58,9 @@ public:
     // Settings: save through slot 17, restore through slot 18.
     std::vector<uint8_t> SaveSettings();
     void LoadSettings(std::vector<uint8_t> bytes);
-    // Bytes the effect tried to read beyond what was stored, during the last restore.
-    int32_t ShortReadBytes() const { return m_shortRead; }
 
     int32_t InputCount() const { return m_inputCount; }
     int32_t OutputCount() const { return m_outputCount; }
-    int32_t ModalDepth() const { return m_modalDepth; }
 
     static int32_t Callback(QVEffect* effect, int32_t opcode, int32_t index, void* pointer);
 
@@ -85,8 +82,6 @@ private:
     int32_t m_lastCount = 0;
 
     SettingsStore m_settings;
-    int32_t m_shortRead = 0;
     int32_t m_inputCount = 0;
     int32_t m_outputCount = 0;
-    int32_t m_modalDepth = 0;
 };

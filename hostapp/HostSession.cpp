@@ -1,6 +1,10 @@
 // HostSession: plug-in loading and instance creation for the commands.
 #include "hostapp/HostSession.h"
 
+#include <chrono>
+#include <thread>
+
+#include "hostapp/ProcessingEngine.h"
 #include "platform/window/MessageQueue.h"
 
 HostSession::HostSession(const HostOptions& options) {
@@ -26,3 +30,15 @@ HostInstance& HostSession::CreateInstance() {
 }
 
 void HostSession::PumpUi() { PumpMessages(); }
+
+int64_t HostSession::ProcessBlocks(HostInstance& instance, int64_t blocks, bool realtime) {
+    ProcessingEngine engine(instance, m_values);
+    engine.Start(realtime, blocks);
+    while (!engine.Finished()) {
+        PumpUi();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    engine.Stop();
+    PumpUi();
+    return engine.BlocksProcessed();
+}

@@ -23,6 +23,11 @@ public:
     // Runs the window system's queued messages of this thread until none is left.
     void PumpUi();
 
+    // Starts the instance, processes `blocks` blocks on the processing thread
+    // while this thread keeps its windows answering, and stops it again.
+    // Returns the number of blocks processed.
+    int64_t ProcessBlocks(HostInstance& instance, int64_t blocks, bool realtime);
+
 private:
     std::unique_ptr<PluginLibrary> m_library;
     HostValues m_values;

@@ -23,12 +23,7 @@ void ProcessingEngine::Stop() {
 void ProcessingEngine::Loop(bool realtime, int64_t maxBlocks) {
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
-    while (!m_stop.load()) {
-        if (maxBlocks > 0 && m_blocks.load() >= maxBlocks) {
-            m_finished = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            continue;
-        }
+    while (!m_stop.load() && (maxBlocks <= 0 || m_blocks.load() < maxBlocks)) {
         m_instance.ProcessBlock();
         ++m_blocks;
         if (realtime) {
@@ -40,4 +35,5 @@ void ProcessingEngine::Loop(bool realtime, int64_t maxBlocks) {
             std::this_thread::sleep_until(next);
         }
     }
+    m_finished = true;
 }

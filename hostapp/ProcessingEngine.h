@@ -22,7 +22,7 @@ public:
     // Stops the processing thread, then the instance (StopProcessing).
     void Stop();
     bool Running() const { return m_thread.joinable(); }
-    // True once maxBlocks blocks have been processed.
+    // True once the processing thread has ended: maxBlocks blocks processed, or stopped.
     bool Finished() const { return m_finished.load(); }
     int64_t BlocksProcessed() const { return m_blocks.load(); }
 

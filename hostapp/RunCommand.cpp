@@ -1,23 +1,13 @@
 // vardex-host run: start an instance, process some blocks, stop, and summarise the output.
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "hostapp/Commands.h"
-#include "hostapp/ProcessingEngine.h"
 
 int RunProcessing(const HostOptions& options, const RunOptions& run) {
     HostSession session(options);
     HostInstance& instance = session.CreateInstance();
-    ProcessingEngine engine(instance, session.Values());
-    engine.Start(run.realtime, run.blocks);
-    while (!engine.Finished()) {
-        session.PumpUi();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    engine.Stop();
-    session.PumpUi();
+    const int64_t processed = session.ProcessBlocks(instance, run.blocks, run.realtime);
 
     int32_t count = 0;
     const std::vector<double> block = instance.LastBlock(&count);
@@ -29,6 +19,6 @@ int RunProcessing(const HostOptions& options, const RunOptions& run) {
     }
     const PinFormat format = instance.OutputFormat();
     std::printf("blocks: %lld\nformat: flags %u, capacity %d\nlast block: count %d, non-zero %d, sum %.17g\n",
-                static_cast<long long>(engine.BlocksProcessed()), format.flags, format.capacity, count, nonZero, sum);
+                static_cast<long long>(processed), format.flags, format.capacity, count, nonZero, sum);
     return 0;
 }

@@ -89,7 +89,7 @@ protected:
     HostValues values;
 };
 
-TEST_F(HostedInstance, ConstructionAsksForPinsAndHostValues) {
+TEST_F(HostedInstance, ConstructionDeclaresOnePlayBufferOutputAndAHiddenDialog) {
     HostInstance instance(library, values);
     ASSERT_TRUE(instance.Created());
     EXPECT_EQ(instance.InputCount(), 0);
