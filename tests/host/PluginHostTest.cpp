@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "tests/support/BuiltFile.h"
-#include "hostapp/HostInstance.h"
-#include "hostapp/PluginLibrary.h"
-#include "hostapp/ProcessingEngine.h"
+#include "hostapp/core/HostInstance.h"
+#include "hostapp/core/PluginLibrary.h"
+#include "hostapp/core/ProcessingEngine.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Window.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "tests/support/BuiltFile.h"
-#include "hostapp/DialogControls.h"
-#include "hostapp/DialogDriver.h"
-#include "hostapp/HostInstance.h"
-#include "hostapp/PluginLibrary.h"
-#include "hostapp/ProcessingEngine.h"
+#include "hostapp/core/DialogControls.h"
+#include "hostapp/core/DialogDriver.h"
+#include "hostapp/core/HostInstance.h"
+#include "hostapp/core/PluginLibrary.h"
+#include "hostapp/core/ProcessingEngine.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Window.h"
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "hostapp/HostOptions.h"
-#include "hostapp/ProjectFile.h"
-#include "hostapp/SettingsStore.h"
+#include "hostapp/core/HostOptions.h"
+#include "hostapp/core/ProjectFile.h"
+#include "hostapp/core/SettingsStore.h"
 
 namespace {
 

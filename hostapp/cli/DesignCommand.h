@@ -1,0 +1,25 @@
+// vardex-host design: one design entered through the dialog as a user would, then one processing call.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "hostapp/core/HostOptions.h"
+
+struct DesignOptions {
+    std::optional<std::string> type;
+    // Values are typed into their fields as given, numbers or not.
+    std::optional<std::string> f1, f2, f3, f4, aPass, aStop, fs, length;
+    std::optional<std::string> format;
+    std::optional<std::string> irFile;
+    std::optional<std::string> graphPng;
+    std::optional<std::string> save, load, project;
+    bool json = false;
+};
+
+namespace CLI {
+class App;
+}
+
+void AddDesignOptions(CLI::App& command, DesignOptions& design);
+int RunDesign(const HostOptions& options, const DesignOptions& design);

@@ -1,0 +1,44 @@
+// HostSession: plug-in loading and instance creation for the commands.
+#include "hostapp/core/HostSession.h"
+
+#include <chrono>
+#include <thread>
+
+#include "hostapp/core/ProcessingEngine.h"
+#include "platform/window/MessageQueue.h"
+
+HostSession::HostSession(const HostOptions& options) {
+    const std::string path = options.pluginPath.empty() ? PluginLibrary::DefaultPath() : options.pluginPath;
+    m_library = std::make_unique<PluginLibrary>(path);
+    if (!m_library->Loaded()) throw CommandError{m_library->Error(), 2};
+    m_values.blockSize = options.blockSize;
+    m_values.sampleRate = options.hostFs;
+}
+
+HostSession::~HostSession() {
+    // Instances go before the library that holds their code.
+    m_instances.clear();
+    PumpUi();
+}
+
+HostInstance& HostSession::CreateInstance() {
+    auto instance = std::make_unique<HostInstance>(*m_library, m_values);
+    if (!instance->Created()) throw CommandError{"the plug-in could not create an instance", 1};
+    m_instances.push_back(std::move(instance));
+    PumpUi();
+    return *m_instances.back();
+}
+
+void HostSession::PumpUi() { PumpMessages(); }
+
+int64_t HostSession::ProcessBlocks(HostInstance& instance, int64_t blocks, bool realtime) {
+    ProcessingEngine engine(instance, m_values);
+    engine.Start(realtime, blocks);
+    while (!engine.Finished()) {
+        PumpUi();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    engine.Stop();
+    PumpUi();
+    return engine.BlocksProcessed();
+}

@@ -1,0 +1,11 @@
+// GraphPng: the window system's copy of a window's pixels, encoded as PNG.
+#include "hostapp/image/GraphImage.h"
+
+#include "platform/gfx/Png.h"
+#include "platform/window/Pixels.h"
+
+std::string GraphPng(HWND graph) {
+    WindowPixels pixels;
+    if (!GetWindowPixels(graph, &pixels) || pixels.width <= 0 || pixels.height <= 0) return {};
+    return vardex::gfx::EncodePng(pixels.argb.data(), pixels.width, pixels.height, pixels.width * 4);
+}
