@@ -7,6 +7,13 @@
 #include "hostapp/core/HostOptions.h"
 #include "hostapp/core/HostSession.h"
 
+namespace CLI {
+class App;
+}
+
+// Adds --plugin, --block and --host-fs to a command.
+void AddHostOptions(CLI::App& command, HostOptions& options);
+
 int RunInfo(const HostOptions& options);
 
 struct RunOptions {

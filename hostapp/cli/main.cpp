@@ -12,12 +12,12 @@ int main(int argc, char** argv) {
 
     HostOptions infoOptions;
     CLI::App* info = app.add_subcommand("info", "Print what the plug-in reports about itself and its pins");
-    infoOptions.AddTo(*info);
+    AddHostOptions(*info, infoOptions);
 
     HostOptions runOptions;
     RunOptions run;
     CLI::App* runCommand = app.add_subcommand("run", "Create an instance, process blocks, stop, and summarise");
-    runOptions.AddTo(*runCommand);
+    AddHostOptions(*runCommand, runOptions);
     runCommand->add_option("--blocks", run.blocks, "Number of blocks to process")->check(CLI::Range(1, 100000000));
     runCommand->add_flag("--realtime", run.realtime, "Pace processing at the block rate");
 
@@ -25,13 +25,13 @@ int main(int argc, char** argv) {
     DesignOptions design;
     CLI::App* designCommand =
         app.add_subcommand("design", "Enter one design through the dialog, process one block and report it");
-    designHost.AddTo(*designCommand);
+    AddHostOptions(*designCommand, designHost);
     AddDesignOptions(*designCommand, design);
 
     HostOptions serveHost;
     ServeOptions serve;
     CLI::App* serveCommand = app.add_subcommand("serve", "Show the dialog in a browser, processing live, with projects");
-    serveHost.AddTo(*serveCommand);
+    AddHostOptions(*serveCommand, serveHost);
     AddServeOptions(*serveCommand, serve);
 
     try {
