@@ -28,19 +28,19 @@ unsigned char* ItemBytes(SettingsValues& values, const SettingsItem& item) {
     return reinterpret_cast<unsigned char*>(&values) + item.offset;
 }
 
-// Reads the items in record order. Each read lands in a cleared buffer and only
-// the bytes the host reports as copied are kept, so a short or missing item is
-// zero whatever else the host leaves in the buffer.
+// Reads the items in record order. Each read lands in a buffer cleared
+// beforehand, and the item takes the buffer whatever the host answers: the
+// result of a read names nothing, so a host that copies every byte and returns
+// 0 restores the same record as one that returns the byte count, and a short
+// read leaves the rest of the item zero.
 SettingsValues ReadRecord(PlugIn& p) {
     SettingsValues values;
     std::array<unsigned char, kPathBlockBytes> scratch{};
     for (const SettingsItem& item : kSettingsItems) {
         if (!vardex::settings::ItemPresent(item, values.hostFsChecked)) continue;
         std::fill(scratch.begin(), scratch.end(), 0);
-        const int32_t copied = p.m_hostCallback(&p, OpReadSetting, item.bytes, scratch.data());
-        const auto kept = static_cast<size_t>(std::clamp(copied, 0, item.bytes));
-        std::memset(ItemBytes(values, item), 0, static_cast<size_t>(item.bytes));
-        std::memcpy(ItemBytes(values, item), scratch.data(), kept);
+        p.m_hostCallback(&p, OpReadSetting, item.bytes, scratch.data());
+        std::memcpy(ItemBytes(values, item), scratch.data(), static_cast<size_t>(item.bytes));
     }
     return values;
 }
