@@ -283,5 +283,7 @@ void PlugIn::ReadParameters(int32_t which, int32_t type) {
     default: return;
     }
     UpdateDesign(m_filterType);
-    m_bypass = 0;
+    // The output follows the bypass box: a re-read while it is checked (a type
+    // or host-Fs change during a bypassed run) keeps the output silent.
+    m_bypass = m_dialog.IsDlgButtonChecked(IDC_BYPASS) == BST_CHECKED ? kBypassed : 0;
 }

@@ -1,6 +1,7 @@
 // The property dialog driven as a user drives it: initial state, template, edges and gangs, sampling frequency, format, path, layout, keys, close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -265,6 +266,22 @@ TEST(PinFormat, VarLenAnnouncesTheLengthFieldAtLeastTwo) {
     EXPECT_TRUE(host.CallsOf(OpSetInputFormat).empty());
 }
 
+// A text set by the program longer than the field's typing limit (7) shows
+// whole, and leaving the field without an edit commits and announces nothing.
+TEST(PinFormat, ALengthSetLongerThanTheTypingLimitShowsWholeAndCommitsNothing) {
+    FakeHost host;
+    Instance ui(host);
+    ui.Select(IDC_FORMAT, 1);
+    ui.p().m_dialog.m_editLength.SetText("12345678");
+    EXPECT_EQ(ui.Text(IDC_LENGTH), "12345678");
+    host.ClearCalls();
+    InputFocus(ui.Item(IDC_LENGTH));
+    InputFocus(ui.Item(IDC_F1));
+    Instance::Pump();
+    EXPECT_EQ(ui.Text(IDC_LENGTH), "12345678");
+    EXPECT_TRUE(host.CallsOf(OpSetOutputFormat).empty());
+}
+
 TEST(PinFormat, PlayBufferAnnouncesTheBlock) {
     FakeHost host;
     host.blockSize = 256;
@@ -345,6 +362,34 @@ TEST(Bypass, CheckingRunsNoDesignUncheckingRunsOne) {
     ui.Click(IDC_BYPASS);
     EXPECT_EQ(ui.p().m_bypass, 0);
     EXPECT_EQ(host.CallsOf(OpBeginOutputUpdate).size(), 1u);
+}
+
+// While running with "bypass" checked, the handlers that re-read every field
+// (the type buttons, the host-Fs box) keep the output silent: it follows the box.
+TEST(Bypass, ARereadWhileCheckedKeepsTheOutputSilent) {
+    FakeHost host;
+    Instance ui(host);
+    ui.p().StartProcessing();
+    ui.Click(IDC_BYPASS);
+    std::vector<double> pinData(512, 1.0);
+    PinBuffer pin = host.outputPin;
+    pin.data = pinData.data();
+    PinBuffer* outputs[] = {&pin};
+    for (int id : {IDC_HIGH_PASS, IDC_BAND_PASS, IDC_HOST_FS}) {
+        SCOPED_TRACE(id);
+        ui.Click(id);
+        EXPECT_TRUE(ui.Checked(IDC_BYPASS));
+        EXPECT_EQ(ui.p().m_bypass, PlugIn::kBypassed);
+        std::fill(pinData.begin(), pinData.end(), 1.0);
+        ui.p().Process(0, outputs, 0);
+        EXPECT_EQ(pinData, std::vector<double>(512, 0.0));
+    }
+    ui.Click(IDC_BYPASS);
+    ui.Click(IDC_LOW_PASS);
+    EXPECT_EQ(ui.p().m_bypass, 0);
+    ui.p().Process(0, outputs, 0);
+    EXPECT_EQ(pinData[0], ui.Taps()[0]);
+    EXPECT_NE(pinData[0], 0.0);
 }
 
 TEST(Running, EditsReadTheFieldsBack) {
