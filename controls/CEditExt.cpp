@@ -127,6 +127,9 @@ void CEditExt::WheelStep(int zDelta) {
     } else {
         value += zDelta / 120;
     }
+    // Only an infinite text steps to NaN (infinity minus infinity): the step is
+    // then void and the text's own value, clamped to its bound, stays.
+    if (std::isnan(value)) value = ValueOf(m_text);
     Rewrite(value, decimals.hasPoint, decimals.count);
 }
 

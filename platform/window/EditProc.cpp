@@ -27,7 +27,8 @@ Edited ReplaceSelection(HWND hwnd, const std::string& insert, bool byUser) {
         int to = std::clamp(std::max(r.selStart, r.selEnd), 0, size);
         std::string piece = insert;
         int room = r.textLimit - (size - (to - from));
-        if (static_cast<int>(piece.size()) > room) {
+        // A deletion is always taken, even from a text that a program set past the limit.
+        if (!piece.empty() && static_cast<int>(piece.size()) > room) {
             if (byUser) {
                 result = Edited::Refused;
                 return;
@@ -105,9 +106,9 @@ LRESULT OnKeyDown(HWND hwnd, WPARAM vk) {
 }
 
 LRESULT SetText(HWND hwnd, LPARAM lParam) {
+    // The whole text: the limit applies to what the user types, not to what a program sets.
     std::string text = lParam ? reinterpret_cast<const char*>(lParam) : "";
     ChangeWindow(hwnd, [&](WindowRecord& r) {
-        if (static_cast<int>(text.size()) > r.textLimit) text.resize(r.textLimit);
         r.text = text;
         r.selStart = r.selEnd = 0;
     });

@@ -219,8 +219,28 @@ INSTANTIATE_TEST_SUITE_P(
                       WheelCase{"halfNotchDownAddsNothing", "1000", {}, -60, "1000"},
                       WheelCase{"halfNotchRewritesCanonically", "1000abc", {}, 60, "1000"},
                       WheelCase{"wholeNumbersOnlyStepByOne", "12.4", kWhole, 120, "13"},
-                      WheelCase{"clampedAtTheMaximum", "999999", kLength, 120, "999999"}),
+                      WheelCase{"clampedAtTheMaximum", "999999", kLength, 120, "999999"},
+                      // An infinite text (an exponent out of range) gives the bound on its side,
+                      // also where the step is infinity minus infinity.
+                      WheelCase{"infiniteTextDownStaysAtItsBound", "1.0e400", {0, 500, true}, -120, "500.00000"},
+                      WheelCase{"infiniteTextUpStaysAtItsBound", "1.0e400", {0, 500, true}, 120, "500.00000"},
+                      WheelCase{"infiniteTextStillDeltaStaysAtItsBound", "1.0e400", {0, 500, true}, 0, "500.00000"},
+                      WheelCase{"negativeInfiniteTextUpStaysAtItsBound", "-1.0e400", {-5, 5, true}, 120, "-5.00000"},
+                      WheelCase{"infiniteWholeTextDown", "1e400", {0, 500, true}, -120, "500"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With the default bounds (the dB fields' own), a step from an infinite text
+// shows the largest double, never a NaN.
+TEST_F(CEditExtTest, AWheelStepOnAnInfiniteTextShowsTheBoundNotNaN) {
+    std::vector<char> largest(400);
+    std::snprintf(largest.data(), largest.size(), "%1.5f", DBL_MAX);
+    for (int delta : {-120, 120, 0}) {
+        SCOPED_TRACE(delta);
+        dialog.m_field.SetText("1.0e400");
+        InputWheel(Field(), delta);
+        EXPECT_EQ(Shown(), largest.data());
+    }
+}
 
 TEST_F(CEditExtTest, TheWheelCommitsTypedTextSoLeavingAfterwardsPostsNothingMore) {
     InputSetEditText(Field(), "50");

@@ -48,7 +48,12 @@ TEST_F(EditTest, TheLimitRefusesFurtherCharactersWithABeep) {
     InputSetEditText(edit, "98");
     EXPECT_EQ(TextOf(edit), "98") << "typing over a selection frees its room first";
     SetWindowText(edit, "abcdef");
-    EXPECT_EQ(TextOf(edit), "abc") << "the edit keeps its text within its limit";
+    EXPECT_EQ(TextOf(edit), "abcdef") << "the limit applies to typing, not to a program's text";
+    InputKey(edit, VK_END);
+    InputType(edit, "g");
+    EXPECT_EQ(TextOf(edit), "abcdef") << "typing into a text over the limit is refused";
+    InputKey(edit, VK_BACK);
+    EXPECT_EQ(TextOf(edit), "abcde");
 }
 
 TEST_F(EditTest, ReadOnlyFieldsRefuseTypingButTakeProgramText) {
