@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+// The largest block size the host runs.
+inline constexpr int32_t kMaxHostBlockSize = 1 << 20;
+
 struct HostOptions {
     std::string pluginPath;
     int32_t blockSize = 512;
