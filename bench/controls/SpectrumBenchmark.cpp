@@ -1,17 +1,17 @@
 // ComputeMagnitudeDb against FFTW's r2c transform (FFTW_ESTIMATE, planned outside the timing)
-// followed by the straightforward ln dB loop over L/2 bins, side by side; prints the ratios of
-// the medians at the end (run with --benchmark_repetitions for medians).
+// followed by the straightforward ln dB loop over L/2 bins, and the transforms alone: each pair
+// measured alternately, round by round, in one process.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <cmath>
 #include <complex>
-#include <cstdio>
-#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/support/PairedComparison.h"
 #include "controls/Fft.h"
 #include "controls/RealFft.h"
 #include "controls/Spectrum.h"
@@ -29,18 +29,6 @@ std::vector<double> RandomTaps(std::size_t count) {
   return taps;
 }
 
-// The L/2 bins that the graph plots, as in the FFTW loop below.
-void OursMagnitudeDb(benchmark::State& state) {
-  const auto length = static_cast<std::size_t>(state.range(0));
-  const std::vector<double> taps = RandomTaps(length);
-  std::vector<double> db(length / 2);
-  for (auto _ : state) {
-    vardex::controls::ComputeMagnitudeDb(taps, kPlotWidth, db);
-    benchmark::DoNotOptimize(db.data());
-    benchmark::ClobberMemory();
-  }
-}
-
 // FFTW's arrays and plan, made once per length outside the timed loop.
 struct FftwReal {
   explicit FftwReal(std::size_t length)
@@ -56,97 +44,80 @@ struct FftwReal {
     fftw_free(out);
     fftw_free(in);
   }
+  FftwReal(const FftwReal&) = delete;
+  FftwReal& operator=(const FftwReal&) = delete;
   std::size_t length;
   double* in;
   fftw_complex* out;
   fftw_plan plan;
 };
 
-void FftwMagnitudeDb(benchmark::State& state) {
-  FftwReal fftw(static_cast<std::size_t>(state.range(0)));
-  std::vector<double> db(fftw.length / 2);
-  const double inverse = 1.0 / static_cast<double>(fftw.length);
-  for (auto _ : state) {
-    fftw_execute(fftw.plan);
-    for (std::size_t k = 0; k < db.size(); ++k) {
-      const double re = fftw.out[k][0], im = fftw.out[k][1];
-      db[k] = std::log(std::sqrt(re * re + im * im) * inverse + 1e-18) * kDbPerNeper;
-    }
-    benchmark::DoNotOptimize(db.data());
+// Both sides of one length: the same taps in, the L/2 bins that the graph plots out.
+struct SpectrumPair {
+  explicit SpectrumPair(std::size_t length)
+      : taps(RandomTaps(length)), ours(length / 2), theirs(length / 2), bins(length / 2 + 1), fftw(length) {}
+
+  void OursMagnitudeDb() {
+    vardex::controls::ComputeMagnitudeDb(taps, kPlotWidth, ours);
+    benchmark::DoNotOptimize(ours.data());
     benchmark::ClobberMemory();
   }
-}
-
-// The transforms alone, for orientation.
-void OursRealTransform(benchmark::State& state) {
-  const auto length = static_cast<std::size_t>(state.range(0));
-  const std::vector<double> input = RandomTaps(length);
-  std::vector<std::complex<double>> bins(length / 2 + 1);
-  for (auto _ : state) {
-    vardex::controls::RealForwardFft(input, bins);
+  void FftwMagnitudeDb() {
+    fftw_execute(fftw.plan);
+    const double inverse = 1.0 / static_cast<double>(fftw.length);
+    for (std::size_t k = 0; k < theirs.size(); ++k) {
+      const double re = fftw.out[k][0], im = fftw.out[k][1];
+      theirs[k] = std::log(std::sqrt(re * re + im * im) * inverse + 1e-18) * kDbPerNeper;
+    }
+    benchmark::DoNotOptimize(theirs.data());
+    benchmark::ClobberMemory();
+  }
+  void OursTransform() {
+    vardex::controls::RealForwardFft(taps, bins);
     benchmark::DoNotOptimize(bins.data());
     benchmark::ClobberMemory();
   }
-}
-
-void FftwRealTransform(benchmark::State& state) {
-  FftwReal fftw(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
+  void FftwTransform() {
     fftw_execute(fftw.plan);
     benchmark::DoNotOptimize(fftw.out);
     benchmark::ClobberMemory();
   }
-}
 
-void Lengths(benchmark::internal::Benchmark* b) {
-  for (int log2 : {9, 12, 16, 20, 22}) b->Arg(1 << log2);
-  b->Unit(benchmark::kMicrosecond);
-}
-
-BENCHMARK(OursMagnitudeDb)->Apply(Lengths);
-BENCHMARK(FftwMagnitudeDb)->Apply(Lengths);
-BENCHMARK(OursRealTransform)->Apply(Lengths);
-BENCHMARK(FftwRealTransform)->Apply(Lengths);
-
-// Console output as usual, and the medians (or the single runs) kept for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool median = run.aggregate_name == "median";
-      if (median || run.run_type == Run::RT_Iteration) {
-        if (median || !times_.count(run.run_name.str())) {
-          times_[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-      }
-    }
-  }
-  void PrintRatios() const {
-    std::printf("\nratio ours / FFTW (median real time)\n");
-    for (const char* what : {"MagnitudeDb", "RealTransform"}) {
-      for (int log2 : {9, 12, 16, 20, 22}) {
-        const std::string suffix = std::string(what) + "/" + std::to_string(1 << log2);
-        const auto ours = times_.find("Ours" + suffix);
-        const auto fftw = times_.find("Fftw" + suffix);
-        if (ours == times_.end() || fftw == times_.end()) continue;
-        std::printf("  %-14s L = 2^%-2d  %.2f\n", what, log2, ours->second / fftw->second);
-      }
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
+  std::vector<double> taps, ours, theirs;
+  std::vector<std::complex<double>> bins;
+  FftwReal fftw;
 };
+
+using Member = void (SpectrumPair::*)();
+
+void RegisterSpectrumPairs() {
+  const struct {
+    const char* name;
+    Member ours, peer;
+  } pairs[] = {
+      {"MagnitudeDb vs FFTW+dB", &SpectrumPair::OursMagnitudeDb, &SpectrumPair::FftwMagnitudeDb},
+      {"RealTransform vs FFTW", &SpectrumPair::OursTransform, &SpectrumPair::FftwTransform},
+  };
+  for (const auto& pair : pairs) {
+    for (int log2 : {9, 12, 16, 20, 22}) {
+      const Member ours = pair.ours, peer = pair.peer;
+      vardex::bench::RegisterPair(std::string(pair.name).insert(std::string(pair.name).find(' '), "/2^" + std::to_string(log2)),
+                                  [log2, ours, peer] {
+                                    auto both = std::make_shared<SpectrumPair>(std::size_t{1} << log2);
+                                    return std::make_pair(vardex::bench::Batch([both, ours] { ((*both).*ours)(); }),
+                                                          vardex::bench::Batch([both, peer] { ((*both).*peer)(); }));
+                                  });
+    }
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  RegisterSpectrumPairs();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
 }

@@ -3,7 +3,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "bench/support/PairedComparison.h"
 
 #include "design/BesselKernels.h"
 #include "design/Coefficients.h"
@@ -78,6 +83,30 @@ void BM_LowPassDesign(benchmark::State& state) {
 }
 BENCHMARK(BM_LowPassDesign)->Name("Design/lowpass")->Arg(243)->Arg(10001)->Arg(1000001);
 
+// The mirrored window against the plain loop, alternately.
+void RegisterWindowPairs() {
+    for (int n : {243, 10001, 1000001}) {
+        vardex::bench::RegisterPair("Window/" + std::to_string(n) + " vs plain loop", [n] {
+            auto window = std::make_shared<std::vector<double>>(static_cast<size_t>(n));
+            return std::make_pair(vardex::bench::Batch([window] {
+                                      ComputeKaiserWindow(*window, kBetaAt80Db);
+                                      benchmark::DoNotOptimize(window->data());
+                                  }),
+                                  vardex::bench::Batch([window] {
+                                      ComputeKaiserWindowReference(*window, kBetaAt80Db);
+                                      benchmark::DoNotOptimize(window->data());
+                                  }));
+        });
+    }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    RegisterWindowPairs();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,9 +1,14 @@
-// Process against a bare memset + memcpy of the same bytes, for "PlayBuffer" and "VarLen" pins.
+// Process against its floor, for "PlayBuffer" and "VarLen" pins: the floor writes exactly the bytes
+// Process writes (copy the N staged taps, clear the capacity's remaining C - N) between the same buffers.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "bench/support/PairedComparison.h"
 #include "host/PlugIn.h"
 
 namespace {
@@ -18,60 +23,70 @@ struct BenchHost {
     }
 };
 
+// A plug-in with `staged` taps in its staging buffer and a pin of `capacity` elements.
 struct Staged {
-    explicit Staged(uint32_t flags, int32_t n) {
-        BenchHost::blockSize = n;
+    Staged(uint32_t flags, int32_t capacity, int32_t staged) : taps(staged) {
+        BenchHost::blockSize = capacity;
         BenchHost::outputPin = PinBuffer{};
         BenchHost::outputPin.flags = flags;
-        BenchHost::outputPin.capacity = n;
+        BenchHost::outputPin.capacity = capacity;
         plugIn.AllocateOutput();
-        for (int32_t i = 0; i < n; ++i) plugIn.m_outBuffer[i] = 1.0 / (1 + i);
-        plugIn.m_length = n;
-        plugIn.m_outLength = n;
-        memory.assign(static_cast<size_t>(n), 0.0);
+        for (int32_t i = 0; i < staged; ++i) plugIn.m_outBuffer[i] = 1.0 / (1 + i);
+        plugIn.m_length = staged;
+        plugIn.m_outLength = staged;
+        memory.assign(static_cast<size_t>(capacity), 0.0);
         pin.data = memory.data();
         pin.flags = flags;
-        pin.count = n;
-        pin.capacity = n;
+        pin.count = capacity;
+        pin.capacity = capacity;
     }
     PlugIn plugIn{&BenchHost::Callback, 0, 0};
     std::vector<double> memory;
     PinBuffer pin{};
+    int32_t taps;
 };
 
-void ProcessPin(benchmark::State& state, uint32_t flags) {
-    Staged staged(flags, static_cast<int32_t>(state.range(0)));
+// What Process must write, with nothing else: N copied, C - N cleared.
+void Floor(Staged& staged) {
+    const size_t copied = static_cast<size_t>(staged.taps) * sizeof(double);
+    const size_t all = static_cast<size_t>(staged.pin.capacity) * sizeof(double);
+    std::memcpy(staged.pin.data, staged.plugIn.m_outBuffer, copied);
+    std::memset(static_cast<char*>(staged.pin.data) + copied, 0, all - copied);
+    benchmark::DoNotOptimize(staged.pin.data);
+    benchmark::ClobberMemory();
+}
+
+void CallProcess(Staged& staged) {
     PinBuffer* outputs[] = {&staged.pin};
-    for (auto _ : state) {
-        staged.plugIn.Process(0, outputs, 0);
-        benchmark::DoNotOptimize(staged.memory.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0) * 8);
+    staged.plugIn.Process(0, outputs, 0);
+    benchmark::DoNotOptimize(staged.pin.data);
+    benchmark::ClobberMemory();
 }
 
-void BM_ProcessPlayBuffer(benchmark::State& state) { ProcessPin(state, PlayBuffer); }
-void BM_ProcessVarLen(benchmark::State& state) { ProcessPin(state, VarLen | SampleFormat64); }
+// "PlayBuffer" copies the whole block; "VarLen" stages a design shorter than the pin.
+int32_t StagedTaps(uint32_t flags, int32_t capacity) { return flags == PlayBuffer ? capacity : (capacity / 2) | 1; }
 
-// The floor: clear the pin and copy the staged taps, between the same two
-// buffers that Process uses, so that only the code differs.
-void BM_MemsetMemcpy(benchmark::State& state) {
-    Staged staged(VarLen | SampleFormat64, static_cast<int32_t>(state.range(0)));
-    const size_t bytes = static_cast<size_t>(state.range(0)) * 8;
-    for (auto _ : state) {
-        std::memset(staged.pin.data, 0, bytes);
-        benchmark::ClobberMemory();
-        std::memcpy(staged.pin.data, staged.plugIn.m_outBuffer, bytes);
-        benchmark::DoNotOptimize(staged.memory.data());
-        benchmark::ClobberMemory();
+void RegisterProcessPairs() {
+    const std::pair<const char*, uint32_t> formats[] = {{"PlayBuffer", PlayBuffer}, {"VarLen", VarLen | SampleFormat64}};
+    for (const auto& [name, flags] : formats) {
+        for (int32_t capacity : {64, 512, 4096}) {
+            vardex::bench::RegisterPair(std::string("Process/") + name + "/" + std::to_string(capacity) + " vs floor",
+                                        [flags, capacity] {
+                                            auto staged = std::make_shared<Staged>(flags, capacity, StagedTaps(flags, capacity));
+                                            return std::make_pair(vardex::bench::Batch([staged] { CallProcess(*staged); }),
+                                                                  vardex::bench::Batch([staged] { Floor(*staged); }));
+                                        });
+        }
     }
-    state.SetBytesProcessed(state.iterations() * state.range(0) * 8);
 }
-
-BENCHMARK(BM_ProcessPlayBuffer)->Arg(64)->Arg(512)->Arg(4096);
-BENCHMARK(BM_ProcessVarLen)->Arg(64)->Arg(512)->Arg(4096);
-BENCHMARK(BM_MemsetMemcpy)->Arg(64)->Arg(512)->Arg(4096);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    RegisterProcessPairs();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/python3
+"""One table of every paired comparison: the JSON files of the benchmark programs and scripts.
+
+Usage: ratio_table.py RESULT.json...   (Google Benchmark's --benchmark_out files, or paired.py's)
+A ratio is ours / peer over alternating rounds: below 1 means ours is faster.
+"""
+import json
+import sys
+
+
+def rows(paths):
+    for path in paths:
+        try:
+            with open(path) as f:
+                data = json.load(f)
+        except (OSError, ValueError):
+            continue
+        for b in data.get("benchmarks", []):
+            if "ratio" in b:
+                yield b
+
+
+def main():
+    found = list(rows(sys.argv[1:]))
+    if not found:
+        print("no paired comparisons found")
+        return
+    width = max(len(r["name"]) for r in found)
+    print(f"\n{'comparison (ours vs peer)':<{width}}  {'ratio':>7}  {'spread (p10..p90)':>17}  {'ours':>12}  {'peer':>12}")
+    for r in found:
+        name = r["name"].split("/iterations")[0]
+        print(f"{name:<{width}}  {r['ratio']:7.3f}  {r['ratio_lo']:7.3f}..{r['ratio_hi']:<7.3f}"
+              f"  {r['ours_us']:10.2f}us  {r['peer_us']:10.2f}us")
+
+
+if __name__ == "__main__":
+    main()
