@@ -104,7 +104,7 @@ bool Graph::PlotSpectrum(int n, const double* db) {
 }
 
 void Graph::DrawPlot() {
-  vardex::controls::DrawPlot(m_memory, m_geometry, LayoutOf(m_client, m_plotWidth, m_plotHeight, m_nyquist));
+  vardex::controls::DrawPlot(m_memory, m_geometry, LayoutOf(m_client, m_plotWidth, m_plotHeight, m_nyquist), m_backdrop);
 }
 
 void Graph::RequestRepaint() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/GraphPicture.h"
 #include "controls/PlotGeometry.h"
 #include "platform/gfx/DrawingTools.h"
 #include "platform/gfx/Surface.h"
@@ -62,6 +63,7 @@ class Graph : public CWnd {
 
   [[maybe_unused]] CWnd* m_parent;  // the dialog that holds the graph
   vardex::gfx::Surface m_memory{1, 1};
+  vardex::controls::PlotBackdrop m_backdrop;  // the picture before the curve, kept for redraws
   vardex::gfx::SolidBrush m_background{{130, 130, 130}};
   double m_minDb = 0;
   double m_maxDb = 0;

@@ -76,12 +76,59 @@ void DrawEmptyPicture(vardex::gfx::Surface& surface, const GraphLayout& layout) 
   Painter(surface).FillRect({kBackground}, 0, 0, layout.clientWidth, layout.clientHeight);
 }
 
-void DrawPlot(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout) {
+namespace {
+
+void DrawBackdrop(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout) {
   Painter painter(surface);
   painter.FillRect({kBackground}, 0, 0, layout.clientWidth, layout.clientHeight);
   DrawGrid(painter, geometry, layout);
   DrawLabels(painter, geometry, layout);
   DrawFrame(painter, layout);
+}
+
+bool SameLayout(const GraphLayout& a, const GraphLayout& b) {
+  return a.clientWidth == b.clientWidth && a.clientHeight == b.clientHeight && a.plotWidth == b.plotWidth &&
+         a.plotHeight == b.plotHeight && a.nyquist == b.nyquist;
+}
+
+bool CoversSurface(const vardex::gfx::Surface& surface, const GraphLayout& layout) {
+  return surface.Width() == layout.clientWidth && surface.Height() == layout.clientHeight;
+}
+
+}  // namespace
+
+void DrawPlot(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout) {
+  DrawBackdrop(surface, geometry, layout);
+  Painter painter(surface);
+  DrawCurve(painter, geometry);
+}
+
+bool PlotBackdrop::Matches(const vardex::gfx::Surface& surface, const PlotGeometry& geometry,
+                           const GraphLayout& layout) const {
+  return pixels_ && pixels_->Width() == surface.Width() && pixels_->Height() == surface.Height() &&
+         SameLayout(layout_, layout) && levelDb_ == geometry.levelDb && levelY_ == geometry.levelY;
+}
+
+void PlotBackdrop::DrawInto(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout) {
+  if (!CoversSurface(surface, layout)) {
+    DrawBackdrop(surface, geometry, layout);  // pixels outside the picture stay as they are
+    return;
+  }
+  if (!Matches(surface, geometry, layout)) {
+    vardex::gfx::Surface fresh(surface.Width(), surface.Height());
+    DrawBackdrop(fresh, geometry, layout);
+    pixels_ = std::move(fresh);
+    layout_ = layout;
+    levelDb_ = geometry.levelDb;
+    levelY_ = geometry.levelY;
+  }
+  if (!surface.CopyPixelsFrom(*pixels_)) DrawBackdrop(surface, geometry, layout);
+}
+
+void DrawPlot(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout,
+              PlotBackdrop& backdrop) {
+  backdrop.DrawInto(surface, geometry, layout);
+  Painter painter(surface);
   DrawCurve(painter, geometry);
 }
 

@@ -2,6 +2,9 @@
 // an off-screen surface from the plot geometry.
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "controls/PlotGeometry.h"
 #include "platform/gfx/Surface.h"
 
@@ -31,5 +34,25 @@ void DrawEmptyPicture(vardex::gfx::Surface& surface, const GraphLayout& layout);
 // of the frequency axis); the curve RGB(255,255,255) through the geometry's curve points.
 // Every line is one pixel wide and antialiased. `geometry` must be drawable.
 void DrawPlot(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout);
+
+// Everything DrawPlot renders before the curve (background, grid, labels, frame), kept from the
+// last drawing: a redraw with the same layout and grid levels copies it and strokes only the
+// curve. The pixels are the same as DrawPlot's, since the curve is drawn last over the same bits.
+class PlotBackdrop {
+ public:
+  void DrawInto(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout);
+
+ private:
+  bool Matches(const vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout) const;
+
+  std::optional<vardex::gfx::Surface> pixels_;
+  GraphLayout layout_;
+  std::array<double, kGridLevels> levelDb_{};
+  std::array<int, kGridLevels> levelY_{};
+};
+
+// DrawPlot, with the part before the curve taken from (and kept in) `backdrop`.
+void DrawPlot(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout,
+              PlotBackdrop& backdrop);
 
 }  // namespace vardex::controls

@@ -1,20 +1,18 @@
-// EncodePng: PNG through a Cairo image surface that wraps a copy of the pixels; DecodePng through
-// Cairo's PNG reader.
+// EncodePng through libpng at its fastest settings (the pixels are what matter, not the last byte
+// of size); DecodePng through Cairo's PNG reader.
 #include "platform/gfx/Png.h"
 
 #include <cairo.h>
+#include <png.h>
+#include <zlib.h>
 
+#include <csetjmp>
 #include <cstring>
 #include <vector>
 
 namespace vardex::gfx {
 
 namespace {
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 struct ByteReader {
     std::string_view bytes;
@@ -29,23 +27,80 @@ cairo_status_t ReadBytes(void* closure, unsigned char* data, unsigned int length
     return CAIRO_STATUS_SUCCESS;
 }
 
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void FlushNothing(png_structp) {}
+
+// One row of premultiplied ARGB32 words as straight RGBA bytes, rounded as Cairo's own PNG
+// writer rounds them, so that a reader gets the same pixels from either.
+void UnpremultiplyRow(const uint32_t* argb, int width, unsigned char* rgba) {
+    for (int x = 0; x < width; ++x, rgba += 4) {
+        const uint32_t pixel = argb[x];
+        const uint32_t alpha = pixel >> 24;
+        if (alpha == 0) {
+            rgba[0] = rgba[1] = rgba[2] = rgba[3] = 0;
+            continue;
+        }
+        if (alpha == 255) {  // opaque: the rounding below gives the colour itself
+            rgba[0] = static_cast<unsigned char>(pixel >> 16);
+            rgba[1] = static_cast<unsigned char>(pixel >> 8);
+            rgba[2] = static_cast<unsigned char>(pixel);
+            rgba[3] = 255;
+            continue;
+        }
+        const auto straight = [alpha](uint32_t c) { return static_cast<unsigned char>((c * 255 + alpha / 2) / alpha); };
+        rgba[0] = straight((pixel >> 16) & 0xff);
+        rgba[1] = straight((pixel >> 8) & 0xff);
+        rgba[2] = straight(pixel & 0xff);
+        rgba[3] = static_cast<unsigned char>(alpha);
+    }
+}
+
+// The PNG of the pixels; false when libpng fails. Rows are converted one at a time into `row`.
+// Nothing with a destructor lives between setjmp and the end, since libpng reports errors by longjmp.
+bool WritePng(const unsigned char* argb, int width, int height, size_t strideBytes, uint32_t* line,
+              unsigned char* row, std::string* out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, out, &AppendPngBytes, &FlushNothing);
+    // Fastest deflate; rows as differences from the row above, which leaves runs of zeros where
+    // the picture is flat or repeats.
+    png_set_compression_level(png, Z_BEST_SPEED);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(line, argb + static_cast<size_t>(y) * strideBytes, static_cast<size_t>(width) * 4);
+        UnpremultiplyRow(line, width, row);
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 }  // namespace
 
 std::string EncodePng(const uint32_t* argb, int width, int height, int strideBytes) {
     if (argb == nullptr || width <= 0 || height <= 0 || strideBytes < width * 4) return {};
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    std::vector<unsigned char> copy(static_cast<size_t>(stride) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(copy.data() + static_cast<size_t>(y) * static_cast<size_t>(stride),
-                    reinterpret_cast<const unsigned char*>(argb) + static_cast<size_t>(y) * static_cast<size_t>(strideBytes),
-                    static_cast<size_t>(width) * 4);
-    }
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(copy.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
+    std::vector<uint32_t> line(static_cast<size_t>(width));  // rows need not start on a word
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 4);
     std::string png;
-    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-                    cairo_surface_write_to_png_stream(surface, &AppendBytes, &png) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok ? png : std::string();
+    png.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) / 4);
+    if (!WritePng(reinterpret_cast<const unsigned char*>(argb), width, height, static_cast<size_t>(strideBytes),
+                  line.data(), row.data(), &png)) {
+        return {};
+    }
+    return png;
 }
 
 std::optional<DecodedImage> DecodePng(std::string_view png) {

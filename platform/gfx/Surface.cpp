@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace vardex::gfx {
@@ -31,6 +32,18 @@ ImageView Surface::Pixels() const {
   cairo_surface_flush(surface_);
   return {reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_)), Width(),
           Height(), cairo_image_surface_get_stride(surface_)};
+}
+
+bool Surface::CopyPixelsFrom(const Surface& other) {
+  if (!surface_ || !other.surface_ || Width() != other.Width() || Height() != other.Height()) return false;
+  cairo_surface_flush(surface_);
+  cairo_surface_flush(other.surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  if (stride != cairo_image_surface_get_stride(other.surface_)) return false;
+  std::memcpy(cairo_image_surface_get_data(surface_), cairo_image_surface_get_data(other.surface_),
+              static_cast<std::size_t>(stride) * static_cast<std::size_t>(Height()));
+  cairo_surface_mark_dirty(surface_);
+  return true;
 }
 
 }  // namespace vardex::gfx

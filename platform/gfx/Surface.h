@@ -27,6 +27,10 @@ class Surface {
   // surface's end. The block copy of painting reads them.
   ImageView Pixels() const;
 
+  // Makes this surface's pixels those of `other`, which must have the same size; false (and
+  // nothing copied) when it does not.
+  bool CopyPixelsFrom(const Surface& other);
+
   // The service's own handle, for Painter.
   cairo_surface_t* Handle() const { return surface_; }
 

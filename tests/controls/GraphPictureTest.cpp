@@ -204,6 +204,35 @@ TEST(GraphPicture, AFlatSpectrumDrawsALevelLineAcrossTheMiddle) {
   EXPECT_GT(BrightPixels(surface, 0, middle, 27, middle + 9), 5) << "the level's label";
 }
 
+bool SamePixels(const Surface& a, const Surface& b) {
+  for (int y = 0; y < kLayout.clientHeight; ++y)
+    for (int x = 0; x < kLayout.clientWidth; ++x)
+      if (a.Pixels().At(x, y) != b.Pixels().At(x, y)) return false;
+  return true;
+}
+
+// A redraw that takes the part before the curve from the kept backdrop gives DrawPlot's pixels,
+// whether the axes stayed (copied) or changed (drawn afresh): a new level scale, a new rate.
+TEST(GraphPicture, TheKeptBackdropGivesTheSamePixelsAsAWholeDrawing) {
+  const PlotGeometry lowPass = GeometryOf(LowPassTaps());
+  std::vector<double> shorter = LowPassTaps();
+  shorter.resize(31);
+  const PlotGeometry other = GeometryOf(shorter);
+  ASSERT_NE(lowPass.levelY, other.levelY);
+  PlotBackdrop backdrop;
+  Surface surface(kLayout.clientWidth, kLayout.clientHeight);
+  const struct {
+    const PlotGeometry& geometry;
+    double nyquist;
+  } draws[] = {{lowPass, 24000.0}, {lowPass, 24000.0}, {other, 24000.0}, {other, 22050.0}, {lowPass, 22050.0}};
+  for (const auto& draw : draws) {
+    GraphLayout layout = kLayout;
+    layout.nyquist = draw.nyquist;
+    DrawPlot(surface, draw.geometry, layout, backdrop);
+    EXPECT_TRUE(SamePixels(surface, Render(draw.geometry, draw.nyquist))) << "nyquist " << draw.nyquist;
+  }
+}
+
 TEST(GraphPicture, TheEmptyPictureIsPlainBackground) {
   Surface surface(kLayout.clientWidth, kLayout.clientHeight);
   DrawEmptyPicture(surface, kLayout);

@@ -1,5 +1,6 @@
 // The graphics service drawn on and read back pixel by pixel: rectangles, one-pixel lines on
 // pixel centres, polylines, text outlines, and PNG round trips.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,6 +178,38 @@ TEST(Png, RoundTripsTheSurfacePixels) {
   ASSERT_EQ(decoded->height, 17);
   for (int y = 0; y < 17; ++y)
     for (int x = 0; x < 33; ++x) ASSERT_EQ(decoded->View().At(x, y), surface.Pixels().At(x, y)) << x << "," << y;
+}
+
+// Cairo's own PNG writer is the reference: whatever our encoder does to go fast, a reader gets
+// the same pixels, translucent ones included (their colours are stored unpremultiplied).
+TEST(Png, DecodesToThePixelsOfCairosOwnWriter) {
+  Surface surface(40, 9);
+  {
+    Painter painter(surface);
+    painter.FillRect({kGrey}, 0, 0, 20, 9);  // opaque half; the right half stays transparent
+    painter.DrawLine({kWhite}, {1, 1}, {38, 7});
+    painter.DrawTextOutline({{240, 200, 10}}, {"Arial", 8}, "dB", {30, 0});
+  }
+  std::string cairoPng;
+  cairo_surface_write_to_png_stream(
+      surface.Handle(),
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &cairoPng);
+  const auto ours = DecodePng(EncodePng(surface.Pixels()));
+  const auto reference = DecodePng(cairoPng);
+  ASSERT_TRUE(ours && reference);
+  int translucent = 0;
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      ASSERT_EQ(ours->View().At(x, y), reference->View().At(x, y)) << x << "," << y;
+      const uint32_t alpha = surface.Pixels().At(x, y) >> 24;
+      translucent += alpha != 0 && alpha != 255;
+    }
+  }
+  EXPECT_GT(translucent, 10) << "the antialiased line over the transparent half";
 }
 
 TEST(Png, RefusesImagesWithoutPixelsAndBytesThatAreNoPng) {

@@ -1,0 +1,77 @@
+// The graph's picture of a 243-tap low pass on the dialog's 306 x 198 surface: drawing it, encoding
+// it as PNG, and both, as a design repaints it.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "controls/GraphPicture.h"
+#include "controls/PlotGeometry.h"
+#include "controls/Spectrum.h"
+#include "design/Coefficients.h"
+#include "design/IdealResponse.h"
+#include "design/KaiserWindow.h"
+#include "platform/gfx/Png.h"
+#include "platform/gfx/Surface.h"
+
+namespace {
+
+constexpr int kWidth = 306, kHeight = 198;
+
+struct Picture {
+    Picture() : surface(kWidth, kHeight) {
+        const size_t n = 243;
+        std::vector<double> window(n), ideal(n), taps(n);
+        vardex::design::IdealLowHigh(ideal, 1, 2 * vardex::design::kPi * 1500.0 / 48000.0);
+        vardex::design::ComputeKaiserWindow(window, 7.857);
+        vardex::design::MultiplyInto(taps, window, ideal);
+        layout = {kWidth, kHeight, kWidth - 50, kHeight - 20, 24000.0};
+        geometry = vardex::controls::ComputePlotPoints(vardex::controls::ComputeMagnitudeDb(taps, layout.plotWidth),
+                                                       layout.plotWidth, layout.plotHeight);
+    }
+    vardex::gfx::Surface surface;
+    vardex::controls::GraphLayout layout;
+    vardex::controls::PlotGeometry geometry;
+};
+
+void BM_GraphDraw(benchmark::State& state) {
+    Picture picture;
+    for (auto _ : state) {
+        vardex::controls::DrawPlot(picture.surface, picture.geometry, picture.layout);
+        benchmark::ClobberMemory();
+    }
+}
+
+// A redraw with the axes of the last one, as the graph makes it: the backdrop is copied.
+void BM_GraphRedraw(benchmark::State& state) {
+    Picture picture;
+    vardex::controls::PlotBackdrop backdrop;
+    for (auto _ : state) {
+        vardex::controls::DrawPlot(picture.surface, picture.geometry, picture.layout, backdrop);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_GraphPng(benchmark::State& state) {
+    Picture picture;
+    vardex::controls::DrawPlot(picture.surface, picture.geometry, picture.layout);
+    for (auto _ : state) benchmark::DoNotOptimize(vardex::gfx::EncodePng(picture.surface.Pixels()));
+}
+
+void BM_GraphDrawAndPng(benchmark::State& state) {
+    Picture picture;
+    vardex::controls::PlotBackdrop backdrop;
+    for (auto _ : state) {
+        vardex::controls::DrawPlot(picture.surface, picture.geometry, picture.layout, backdrop);
+        benchmark::DoNotOptimize(vardex::gfx::EncodePng(picture.surface.Pixels()));
+    }
+}
+
+BENCHMARK(BM_GraphDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphPng)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphDrawAndPng)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
