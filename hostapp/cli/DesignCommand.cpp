@@ -144,6 +144,8 @@ void Print(const Report& report, bool json) {
 }  // namespace
 
 int RunDesign(const HostOptions& options, const DesignOptions& design) {
+    CheckExportOptions(design.exports);
+    for (const std::string& out : design.exports.outs) CheckWritable(out, "--out");
     if (design.irFile) CheckWritable(*design.irFile, "--ir-file");
     if (design.graphPng) CheckWritable(*design.graphPng, "--graph");
     for (const auto* path : {&design.save, &design.project}) {
@@ -173,6 +175,11 @@ int RunDesign(const HostOptions& options, const DesignOptions& design) {
         const std::string failure = WriteFileAtomically(*design.graphPng, GraphPng(GetDlgItem(dialog.Dialog(), dc::kGraph)));
         if (!failure.empty()) throw CommandError{failure, 1};
     }
+    if (design.exports.Any()) {
+        if (report.statusEnabled) throw CommandError{"nothing to export: the design shows \"" + report.status + "\"", 3};
+        const size_t taps = std::min(report.samples.size(), static_cast<size_t>(report.taps.value_or(0)));
+        WriteExports(design.exports, std::span(report.samples).first(taps), MetadataFromDialog(dialog, options.hostFs));
+    }
     if (design.save) SaveProject(instance, *design.save);
     if (design.project) SaveProject(instance, *design.project);
 
@@ -197,4 +204,5 @@ void AddDesignOptions(CLI::App& command, DesignOptions& design) {
     command.add_option("--load", design.load, "Load this project first");
     command.add_option("--project", design.project, "Load this project if it exists, and save it afterwards");
     command.add_flag("--json", design.json, "Print the report as one JSON object");
+    AddExportOptions(command, design.exports);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "hostapp/cli/ExportOptions.h"
 #include "hostapp/core/HostOptions.h"
 
 struct DesignOptions {
@@ -15,6 +16,7 @@ struct DesignOptions {
     std::optional<std::string> graphPng;
     std::optional<std::string> save, load, project;
     bool json = false;
+    ExportOptions exports;
 };
 
 namespace CLI {

@@ -1,0 +1,33 @@
+// design --export FORMAT --out FILE (several pairs) and --quantise: options, the metadata the dialog shows, writing.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "hostapp/core/DialogDriver.h"
+#include "hostapp/export/ExportMetadata.h"
+
+namespace CLI {
+class App;
+}
+
+struct ExportOptions {
+    std::vector<std::string> formats;  // paired in order with outs
+    std::vector<std::string> outs;
+    std::optional<std::string> quantise;  // float32, q15, q23 or q31
+
+    bool Any() const { return !formats.empty(); }
+};
+
+void AddExportOptions(CLI::App& command, ExportOptions& exports);
+
+// Throws CommandError (exit 2) for unknown names or unpaired options.
+void CheckExportOptions(const ExportOptions& exports);
+
+// The specification as the dialog's controls show it; hostFs is what the host answers for its rate.
+ExportMetadata MetadataFromDialog(const DialogDriver& dialog, double hostFs);
+
+// Encodes every requested file, then writes them; throws CommandError (exit 1) on the first failure.
+void WriteExports(const ExportOptions& exports, std::span<const double> taps, const ExportMetadata& metadata);
