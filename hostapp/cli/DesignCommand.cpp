@@ -13,6 +13,7 @@
 #include "hostapp/core/AtomicFile.h"
 #include "hostapp/core/DialogControls.h"
 #include "hostapp/core/DialogDriver.h"
+#include "hostapp/core/DialogSpecification.h"
 #include "hostapp/image/GraphImage.h"
 #include "hostapp/core/HostSession.h"
 #include "hostapp/core/ProjectFile.h"
@@ -178,7 +179,7 @@ int RunDesign(const HostOptions& options, const DesignOptions& design) {
     if (design.exports.Any()) {
         if (report.statusEnabled) throw CommandError{"nothing to export: the design shows \"" + report.status + "\"", 3};
         const size_t taps = std::min(report.samples.size(), static_cast<size_t>(report.taps.value_or(0)));
-        WriteExports(design.exports, std::span(report.samples).first(taps), MetadataFromDialog(dialog, options.hostFs));
+        WriteExports(design.exports, std::span(report.samples).first(taps), MetadataFor(ReadDialogSpecification(dialog.Dialog(), {options.blockSize, options.hostFs})));
     }
     if (design.save) SaveProject(instance, *design.save);
     if (design.project) SaveProject(instance, *design.project);

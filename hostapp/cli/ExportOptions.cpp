@@ -2,14 +2,10 @@
 #include "hostapp/cli/ExportOptions.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdlib>
 
 #include "hostapp/core/AtomicFile.h"
-#include "hostapp/core/DialogControls.h"
 #include "hostapp/core/HostOptions.h"
 #include "hostapp/export/ExportFormat.h"
-
-namespace dc = dialog_controls;
 
 namespace {
 
@@ -23,8 +19,6 @@ ExportRequest RequestAt(const ExportOptions& exports, size_t i) {
     }
     return request;
 }
-
-double FieldNumber(const DialogDriver& dialog, int id) { return std::strtod(dialog.Text(id).c_str(), nullptr); }
 
 }  // namespace
 
@@ -51,35 +45,6 @@ void CheckExportOptions(const ExportOptions& exports) {
     if (exports.quantise && !SampleFormatNamed(*exports.quantise)) {
         throw CommandError{"unknown --quantise " + *exports.quantise + ": use float32, q15, q23 or q31", 2};
     }
-}
-
-ExportMetadata MetadataFromDialog(const DialogDriver& dialog, double hostFs) {
-    struct Type {
-        int button;
-        const char* caption;
-        std::vector<std::pair<int, const char*>> edges;
-        bool passBand;
-    };
-    const Type types[] = {
-        {dc::kLowPass, "Low Pass", {{dc::kF1, "f1"}, {dc::kF2, "f2"}}, true},
-        {dc::kHighPass, "High Pass", {{dc::kF1, "f1"}, {dc::kF2, "f2"}}, true},
-        {dc::kBandPass, "Band Pass", {{dc::kF1, "f1"}, {dc::kF2, "f2"}, {dc::kF3, "f3"}, {dc::kF4, "f4"}}, true},
-        {dc::kBandStop, "Band Stop", {{dc::kF1, "f1"}, {dc::kF2, "f2"}, {dc::kF3, "f3"}, {dc::kF4, "f4"}}, true},
-        {dc::kDifferentiator, "Differentiator", {{dc::kF1, "f1"}}, false},
-        {dc::kHilbert, "Hilbert", {{dc::kF1, "f1"}}, false},
-    };
-    ExportMetadata metadata;
-    for (const Type& type : types) {
-        if (!dialog.Checked(type.button)) continue;
-        metadata.type = type.caption;
-        for (const auto& [id, name] : type.edges) metadata.edges.emplace_back(name, FieldNumber(dialog, id));
-        if (type.passBand) metadata.aPass = FieldNumber(dialog, dc::kAPass);
-    }
-    metadata.aStop = FieldNumber(dialog, dc::kAStop);
-    metadata.fs = dialog.Checked(dc::kHostFs) ? hostFs : FieldNumber(dialog, dc::kFs);
-    metadata.version = ProgramVersion();
-    metadata.time = CurrentUtcTime();
-    return metadata;
 }
 
 void WriteExports(const ExportOptions& exports, std::span<const double> taps, const ExportMetadata& metadata) {

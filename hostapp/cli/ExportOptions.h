@@ -1,4 +1,4 @@
-// design --export FORMAT --out FILE (several pairs) and --quantise: options, the metadata the dialog shows, writing.
+// design --export FORMAT --out FILE (several pairs) and --quantise: the options, encoding and safe writing.
 #pragma once
 
 #include <optional>
@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "hostapp/core/DialogDriver.h"
 #include "hostapp/export/ExportMetadata.h"
 
 namespace CLI {
@@ -25,9 +24,6 @@ void AddExportOptions(CLI::App& command, ExportOptions& exports);
 
 // Throws CommandError (exit 2) for unknown names or unpaired options.
 void CheckExportOptions(const ExportOptions& exports);
-
-// The specification as the dialog's controls show it; hostFs is what the host answers for its rate.
-ExportMetadata MetadataFromDialog(const DialogDriver& dialog, double hostFs);
 
 // Encodes every requested file, then writes them; throws CommandError (exit 1) on the first failure.
 void WriteExports(const ExportOptions& exports, std::span<const double> taps, const ExportMetadata& metadata);

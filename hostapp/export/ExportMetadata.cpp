@@ -27,6 +27,23 @@ std::vector<MetadataItem> MetadataItems(const ExportMetadata& metadata, size_t t
     return items;
 }
 
+ExportMetadata MetadataFor(const DialogSpecification& specification) {
+    ExportMetadata metadata;
+    if (specification.type) metadata.type = FilterTypeCaption(*specification.type);
+    const bool passBand = specification.type && *specification.type != FilterType::Differentiator &&
+                          *specification.type != FilterType::Hilbert;
+    const char* const names[] = {"f1", "f2", "f3", "f4"};
+    for (size_t i = 0; i < specification.edges.size(); ++i) {
+        if (specification.edges[i].role != EdgeRole::Unused) metadata.edges.emplace_back(names[i], specification.edges[i].value);
+    }
+    if (passBand) metadata.aPass = specification.aPass.value;
+    metadata.aStop = specification.aStop.value;
+    metadata.fs = specification.fs;
+    metadata.version = ProgramVersion();
+    metadata.time = CurrentUtcTime();
+    return metadata;
+}
+
 std::string CurrentUtcTime() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "hostapp/core/DialogSpecification.h"
+
 struct ExportMetadata {
     std::string type;                                     // the dialog's caption, "Low Pass" ...
     std::vector<std::pair<std::string, double>> edges;    // "f1" .. "f4" in Hz, those the type uses
@@ -29,6 +31,9 @@ struct MetadataItem {
 // The table every format walks: type, edges, dB values, fs, taps, delay, measured
 // figures, quantisation, program, version, time. taps is the coefficient count.
 std::vector<MetadataItem> MetadataItems(const ExportMetadata& metadata, size_t taps);
+
+// The metadata of the design the dialog shows, stamped with this program's version and the time.
+ExportMetadata MetadataFor(const DialogSpecification& specification);
 
 // The current time as 2026-12-31T09:30:00Z.
 std::string CurrentUtcTime();
