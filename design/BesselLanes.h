@@ -1,6 +1,7 @@
 // The I0 series for several arguments at once, for the files that build it per instruction set.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -27,13 +28,15 @@ struct VectorsOf<4> {
     typedef long long Mask __attribute__((vector_size(32)));
 };
 
+// Whether any lane of a comparison's mask is set. The vector is copied into the intrinsic's
+// type by value (std::bit_cast), never reached through a pointer or reference of another type.
 template <typename Mask>
 bool AnyLaneSet(const Mask& mask) {
 #if defined(__AVX__)
-    if constexpr (sizeof(Mask) == 32) return _mm256_movemask_pd(reinterpret_cast<__m256d>(mask)) != 0;
+    if constexpr (sizeof(Mask) == 32) return _mm256_movemask_pd(std::bit_cast<__m256d>(mask)) != 0;
 #endif
 #if defined(__SSE2__)
-    if constexpr (sizeof(Mask) == 16) return _mm_movemask_pd(reinterpret_cast<__m128d>(mask)) != 0;
+    if constexpr (sizeof(Mask) == 16) return _mm_movemask_pd(std::bit_cast<__m128d>(mask)) != 0;
 #endif
     long long any = 0;
     for (size_t lane = 0; lane < sizeof(Mask) / sizeof(long long); ++lane) any |= mask[lane];
@@ -49,10 +52,10 @@ struct BesselI0Lanes {
     using Mask = typename VectorsOf<kWidth>::Mask;
     static constexpr int kLanes = kWidth * kGroups;
 
-    // target = value in the lanes where mask is set.
+    // target = value in the lanes where mask is set: the vector extension's lane-wise select
+    // (a blend), which moves whole doubles and reads no double as an integer.
     static void AssignWhere(Values& target, const Mask& mask, const Values& value) {
-        target = reinterpret_cast<Values>((reinterpret_cast<const Mask&>(value) & mask) |
-                                          (reinterpret_cast<const Mask&>(target) & ~mask));
+        target = mask ? value : target;
     }
 
     // Replaces values[0 .. kLanes) by I0 of each. Every lane keeps stepping until all have

@@ -4,7 +4,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <iostream>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "design/Bessel.h"
@@ -70,8 +73,23 @@ void ExpectSameBits(const std::vector<double>& actual, const std::vector<double>
     }
 }
 
+struct Kernel {
+    const char* name;
+    int64_t (*sum)(double*, int64_t);
+    int64_t lanes;
+    bool available;
+};
+
+std::vector<Kernel> Kernels() {
+    return {{"portable", detail::SumBesselI0SeriesPortable, 4, true},
+            {"avx", detail::SumBesselI0SeriesAvx, 8, detail::AvxKernelAvailable()}};
+}
+
+// Each kernel directly, and BesselI0InPlace with the kernel chosen for this process. A kernel
+// this processor cannot run is reported as skipped, never passed over in silence.
 TEST(BesselI0InPlace, EveryKernelEqualsTheScalarSeriesBitForBit) {
     const std::vector<double> arguments = MixedArguments();
+    std::string notRun;
     // Every start offset shifts which arguments share a vector.
     for (size_t offset = 0; offset < 8; ++offset) {
         const std::vector<double> shifted(arguments.begin() + offset, arguments.end());
@@ -80,18 +98,43 @@ TEST(BesselI0InPlace, EveryKernelEqualsTheScalarSeriesBitForBit) {
         BesselI0InPlace(values);
         ExpectSameBits(values, shifted, values.size());
 
-        values = shifted;
-        const auto count = static_cast<int64_t>(values.size());
-        const int64_t portable = detail::SumBesselI0SeriesPortable(values.data(), count);
-        EXPECT_GT(portable, count - 4);
-        ExpectSameBits(values, shifted, static_cast<size_t>(portable));
-
-        if (detail::AvxKernelAvailable()) {
+        const auto count = static_cast<int64_t>(shifted.size());
+        for (const Kernel& kernel : Kernels()) {
+            SCOPED_TRACE(kernel.name);
+            if (!kernel.available) {
+                if (offset == 0) notRun += std::string(" ") + kernel.name;
+                continue;
+            }
             values = shifted;
-            const int64_t avx = detail::SumBesselI0SeriesAvx(values.data(), count);
-            EXPECT_GT(avx, count - 8);
-            ExpectSameBits(values, shifted, static_cast<size_t>(avx));
+            const int64_t done = kernel.sum(values.data(), count);
+            EXPECT_EQ(done, count - count % kernel.lanes);
+            ExpectSameBits(values, shifted, static_cast<size_t>(done));
         }
+    }
+    if (!notRun.empty()) GTEST_SKIP() << "this processor cannot run the kernel(s):" << notRun;
+}
+
+TEST(BesselKernelChoice, PortableOnlyWhenAskedOrWithoutAvx) {
+    using detail::BesselKernel;
+    using detail::BesselKernelFor;
+    EXPECT_EQ(BesselKernelFor(nullptr, true), BesselKernel::kAvx);
+    EXPECT_EQ(BesselKernelFor("", true), BesselKernel::kAvx);
+    EXPECT_EQ(BesselKernelFor("avx", true), BesselKernel::kAvx);
+    EXPECT_EQ(BesselKernelFor("portable", true), BesselKernel::kPortable);
+    EXPECT_EQ(BesselKernelFor("portablex", true), BesselKernel::kAvx);
+    EXPECT_EQ(BesselKernelFor(nullptr, false), BesselKernel::kPortable);
+    EXPECT_EQ(BesselKernelFor("avx", false), BesselKernel::kPortable);
+}
+
+// The suite runs a second time with VARDEX_KERNEL=portable; this shows that it took effect.
+TEST(BesselKernelChoice, FollowsTheEnvironment) {
+    const char* setting = std::getenv("VARDEX_KERNEL");
+    const detail::BesselKernel chosen = detail::ChosenBesselKernel();
+    std::cout << "[ kernel   ] " << detail::BesselKernelName(chosen)
+              << " (VARDEX_KERNEL=" << (setting ? setting : "") << ")\n";
+    EXPECT_EQ(chosen, detail::BesselKernelFor(setting, detail::AvxKernelAvailable()));
+    if (setting != nullptr && std::string(setting) == "portable") {
+        EXPECT_EQ(chosen, detail::BesselKernel::kPortable);
     }
 }
 
