@@ -7,6 +7,7 @@
 #include "controls/GraphPicture.h"
 #include "controls/Spectrum.h"
 #include "platform/gfx/Png.h"
+#include "platform/memory/LargeArray.h"
 #include "platform/ui/PaintDC.h"
 
 IMPLEMENT_DYNAMIC(Graph, CWnd)
@@ -75,9 +76,12 @@ void Graph::SetResponse(const double* taps, int count) {
       const std::int64_t length = vardex::controls::SpectrumLength(count, m_plotWidth);
       if (length == 0) return;
       // Only the N/2 values that are plotted (0 Hz to one bin below half the sampling rate).
-      std::vector<double> db(static_cast<std::size_t>(length / 2));
-      if (!vardex::controls::ComputeMagnitudeDb(coefficients, m_plotWidth, db)) return;
-      changed = PlotSpectrum(static_cast<int>(db.size()), db.data());
+      // Every value is written by the transform, so the array is not cleared first.
+      const auto values = static_cast<std::size_t>(length / 2);
+      const vardex::memory::LargeArray db = vardex::memory::AllocateDoubles(values);
+      if (!db) return;  // no memory for the spectrum of a very long filter: the previous picture stays
+      if (!vardex::controls::ComputeMagnitudeDb(coefficients, m_plotWidth, std::span<double>(db.get(), values))) return;
+      changed = PlotSpectrum(static_cast<int>(values), db.get());
     } catch (const std::bad_alloc&) {
       // No memory for the spectrum of a very long filter: the previous picture stays.
       return;

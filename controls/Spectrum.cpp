@@ -6,12 +6,15 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <utility>
 
 #include "controls/RealFftUnpack.h"
 #include "controls/SplitFft.h"
 #include "controls/TwiddleTable.h"
 #include "controls/VectorClones.h"
+#include "platform/memory/LargeArray.h"
 
 namespace vardex::controls {
 namespace {
@@ -112,29 +115,63 @@ VARDEX_VECTOR_CLONES void MirrorUpperHalf(double* db, std::size_t length, std::s
 
 // Two pairs of arrays of M doubles for the transform, each starting on a cache line and
 // offset from the others by a few more, so that equal indices do not map to the same cache set.
+// Their memory is not cleared (the transform writes before it reads) and sits on huge pages
+// when large.
 class WorkBuffers {
  public:
   explicit WorkBuffers(std::size_t half)
-      : storage_(static_cast<double*>(::operator new[]((4 * half + 4 * kStagger) * sizeof(double),
-                                                        std::align_val_t{kLineBytes}))),
-        first{At(0, half), At(1, half)},
-        second{At(2, half), At(3, half)} {}
+      : half_(half),
+        storage_(vardex::memory::AllocateDoubles(4 * half + 4 * kStagger)),
+        first{At(0), At(1)},
+        second{At(2), At(3)} {
+    if (!storage_) throw std::bad_alloc();
+  }
+
+  std::size_t Half() const { return half_; }
 
  private:
-  static constexpr std::size_t kLineBytes = 64;
   static constexpr std::size_t kStagger = 24;  // doubles: three cache lines
-  struct AlignedDelete {
-    void operator()(double* p) const { ::operator delete[](p, std::align_val_t{kLineBytes}); }
-  };
-  double* At(std::size_t array, std::size_t half) const {
-    return storage_.get() + array * (half + kStagger);
-  }
-  std::unique_ptr<double[], AlignedDelete> storage_;
+  double* At(std::size_t array) const { return storage_ ? storage_.get() + array * (half_ + kStagger) : nullptr; }
+
+  std::size_t half_;
+  vardex::memory::LargeArray storage_;
 
  public:
   const SplitComplex first;
   const SplitComplex second;
 };
+
+// The work buffers of the last transform, kept for the next one of the same length, so that a
+// repeated design does not fault its megabytes in again. A caller takes them out while it works
+// (two transforms at once simply make two sets) and puts them back when done. Buffers beyond
+// 64 MiB (real lengths above 2^22) are not kept: holding them would raise the peak memory of the
+// longest designs, whose later steps can reuse the freed pages.
+class KeptWorkBuffers {
+ public:
+  std::unique_ptr<WorkBuffers> Take(std::size_t half) {
+    {
+      std::lock_guard lock(mutex_);
+      if (kept_ && kept_->Half() == half) return std::move(kept_);
+    }
+    return std::make_unique<WorkBuffers>(half);
+  }
+  void Return(std::unique_ptr<WorkBuffers> buffers) {
+    if (buffers->Half() > kLongestKeptHalf) return;
+    std::unique_ptr<WorkBuffers> previous;
+    std::lock_guard lock(mutex_);
+    previous = std::exchange(kept_, std::move(buffers));  // freed after the lock is released
+  }
+
+ private:
+  static constexpr std::size_t kLongestKeptHalf = std::size_t{1} << 21;
+  std::mutex mutex_;
+  std::unique_ptr<WorkBuffers> kept_;
+};
+
+KeptWorkBuffers& Kept() {
+  static KeptWorkBuffers kept;
+  return kept;
+}
 
 }  // namespace
 
@@ -164,7 +201,8 @@ bool ComputeMagnitudeDb(std::span<const double> taps, int plotWidth, std::span<d
   // which writes the magnitudes into the buffer that the transform has finished with.
   const std::size_t half = length / 2;
   const auto twiddles = TwiddlesForRealLength(length);
-  const WorkBuffers buffers(half);
+  std::unique_ptr<WorkBuffers> taken = Kept().Take(half);
+  const WorkBuffers& buffers = *taken;
   const bool resultInFirst = SplitFftPassCount(half, LastRadix2::Leave) % 2 == 0;
   PackTaps(taps, buffers.first, half);
   SplitFft(buffers.first, buffers.second, half, *twiddles, LastRadix2::Leave);
@@ -179,6 +217,7 @@ bool ComputeMagnitudeDb(std::span<const double> taps, int plotWidth, std::span<d
   ConvertToDb(magnitudes, db.data(), std::min(count, half));
   if (count > half) ConvertToDb(&nyquist, db.data() + half, 1);
   MirrorUpperHalf(db.data(), length, count);
+  Kept().Return(std::move(taken));
   return true;
 }
 

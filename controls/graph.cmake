@@ -13,6 +13,7 @@ add_library(vardex_spectrum STATIC
 # passes vectorise; no other result changes. No fused multiply-adds, so that the AVX2 and
 # the baseline versions of the loops give the same bits.
 target_compile_options(vardex_spectrum PRIVATE -fno-math-errno -ffp-contract=off)
+target_link_libraries(vardex_spectrum PUBLIC vardex_memory)
 # In an undefined-behaviour build, also trap out-of-range float to integer conversions, which
 # the plot geometry is written never to perform.
 if(VARDEX_SANITIZE MATCHES "undefined")

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "controls/Spectrum.h"
 #include "tests/controls/DirectDft.h"
@@ -139,6 +140,20 @@ TEST(ComputeMagnitudeDb, WritesThePrefixThatFitsTheOutput) {
         ASSERT_EQ(output[k], k < length ? whole[k] : 1.5) << "count " << count << ", size " << size << ", bin " << k;
       }
     }
+  }
+}
+
+// The work buffers are kept between calls of one length and not cleared: what a previous
+// transform left in them (a non-finite one included) must not reach the next result.
+TEST(ComputeMagnitudeDb, AResultDoesNotDependOnTheTransformBeforeIt) {
+  std::vector<double> taps(300), other(300, std::numeric_limits<double>::quiet_NaN());
+  for (std::size_t i = 0; i < taps.size(); ++i) taps[i] = std::sin(0.37 * static_cast<double>(i * i));
+  const std::vector<double> first = ComputeMagnitudeDb(taps, 256);
+  for (const auto& before : {other, std::vector<double>(5000, 1.0), other}) {
+    ComputeMagnitudeDb(before, 256);
+    const std::vector<double> again = ComputeMagnitudeDb(taps, 256);
+    ASSERT_EQ(again.size(), first.size());
+    for (std::size_t k = 0; k < first.size(); ++k) ASSERT_EQ(again[k], first[k]) << "bin " << k;
   }
 }
 

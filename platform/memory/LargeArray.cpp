@@ -1,0 +1,32 @@
+// AllocateDoubles on aligned_alloc, with madvise(MADV_HUGEPAGE) for the large ones.
+#include "platform/memory/LargeArray.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace vardex::memory {
+namespace {
+
+constexpr std::size_t kLineBytes = 64;
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+}  // namespace
+
+void FreeLargeArray::operator()(double* array) const noexcept { std::free(array); }
+
+LargeArray AllocateDoubles(std::size_t count) noexcept {
+    if (count > std::numeric_limits<std::size_t>::max() / sizeof(double) - kHugePageBytes) return nullptr;
+    const std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(double);
+    const std::size_t alignment = bytes >= kHugePageBytes ? kHugePageBytes : kLineBytes;
+    const std::size_t rounded = (bytes + alignment - 1) / alignment * alignment;  // aligned_alloc's rule
+    void* memory = std::aligned_alloc(alignment, rounded);
+    if (memory == nullptr) return nullptr;
+    // Advice only: where the system has no huge pages, the array works the same with small ones.
+    if (alignment == kHugePageBytes) madvise(memory, rounded, MADV_HUGEPAGE);
+    return LargeArray(static_cast<double*>(memory));
+}
+
+}  // namespace vardex::memory
