@@ -1,0 +1,42 @@
+// FrequencyResponse: a filter's response on a dense grid from 0 to fs/2 (FFTW), and at single frequencies.
+#pragma once
+
+#include <atomic>
+#include <complex>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+// Points of the grid for a filter of `taps` coefficients: at least 16 per tap and
+// at least 65 536, as 2^k + 1 so that both ends (0 and fs/2) are on the grid.
+size_t ResponseGridPoints(size_t taps);
+
+struct FrequencyResponse {
+    double fs = 0.0;
+    size_t taps = 0;
+    std::vector<double> magnitude;   // |H| at f_k = k * fs / (2 (K - 1)), k = 0 .. K - 1
+    std::vector<double> phase;       // arg H, radians, unwrapped along the grid
+    std::vector<double> groupDelay;  // samples; 0 where |H| is too small to define it
+
+    size_t Points() const { return magnitude.size(); }
+    double Frequency(size_t k) const { return static_cast<double>(k) * fs / (2.0 * static_cast<double>(Points() - 1)); }
+    // The grid point nearest to f (Hz), clamped to the grid.
+    size_t NearestPoint(double f) const;
+};
+
+// Computes the response of `taps` (h[0] first) sampled at fs Hz on the grid of
+// ResponseGridPoints. The group delay comes exactly from the transforms of h[n]
+// and n h[n]: tau = Re(sum n h[n] e^-jwn / H). Returns false, leaving `out`
+// unspecified, when `cancel` became true on the way. taps must not be empty; fs > 0.
+bool ComputeFrequencyResponse(std::span<const double> taps, double fs, FrequencyResponse& out,
+                              const std::atomic<bool>* cancel = nullptr);
+
+// H(e^jw) = sum h[n] e^-jwn at w radians per sample, summed directly.
+std::complex<double> EvaluateResponse(std::span<const double> taps, double omega);
+
+// Unwraps in place as numpy.unwrap does: each step larger than pi loses the
+// multiple of 2 pi that brings it into [-pi, pi] (a step of exactly pi keeps its sign).
+void UnwrapPhase(std::span<double> phase);
+
+// The step response: running sums of the taps.
+void StepResponse(std::span<const double> taps, std::span<double> step);
