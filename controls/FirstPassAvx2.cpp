@@ -2,6 +2,8 @@
 // portable pass); elsewhere than x86-64 it is absent and HasFirstPassAvx2 says so.
 #include "controls/FirstPassAvx2.h"
 
+#include "controls/VectorClones.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define VARDEX_HAS_AVX2_KERNEL 1
@@ -40,10 +42,7 @@ __attribute__((target("avx2"))) inline void StoreTransposed(double* out, __m256d
 
 }  // namespace
 
-bool HasFirstPassAvx2() {
-  static const bool available = __builtin_cpu_supports("avx2");
-  return available;
-}
+bool HasFirstPassAvx2() { return UseAvx2Loops(); }
 
 __attribute__((target("avx2"))) void FirstRadix4PassAvx2(const double* xr, const double* xi,
                                                          double* yr, double* yi,

@@ -6,7 +6,8 @@
 
 namespace vardex::controls {
 
-// True when the processor has AVX2 and this build carries the kernel.
+// True when the processor has AVX2, this build carries the kernel and the AVX2 loops are chosen
+// (UseAvx2Loops).
 bool HasFirstPassAvx2();
 
 // The same results as the portable first radix-4 pass (the same operations in the same order),

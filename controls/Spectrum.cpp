@@ -22,12 +22,12 @@ namespace {
 constexpr double kDbPerNeper = 8.685889638065035;  // 20 / ln 10
 constexpr double kMagnitudeFloor = 1e-18;
 
-inline double ScaledMagnitude(double re, double im, double scale) {
+VARDEX_LOOP_BODY double ScaledMagnitude(double re, double im, double scale) {
   return std::sqrt(re * re + im * im) * scale + kMagnitudeFloor;
 }
 
 // Packs taps as z[m] = x[2m] + i x[2m+1], zero past the last tap.
-VARDEX_VECTOR_CLONES void PackTaps(std::span<const double> taps, SplitComplex z, std::size_t half) {
+VARDEX_LOOP_BODY void PackTapsBody(std::span<const double> taps, SplitComplex z, std::size_t half) {
   const std::size_t count = taps.size();
   const std::size_t fullPairs = std::min(half, count / 2);
   for (std::size_t m = 0; m < fullPairs; ++m) {
@@ -40,11 +40,12 @@ VARDEX_VECTOR_CLONES void PackTaps(std::span<const double> taps, SplitComplex z,
   }
 }
 
+VARDEX_VECTOR_PAIR(PackTaps, (std::span<const double> taps, SplitComplex z, std::size_t half), (taps, z, half))
+
 // db[0..M-1] = |X[k]| / N + 1e-18 from the half-length transform z (M = N/2 >= 1), and the
 // same for bin M (half the sampling frequency) into `nyquist`.
-VARDEX_VECTOR_CLONES void UnpackMagnitudes(SplitComplex z, std::size_t half,
-                                           const TwiddleTable& twiddles, double* __restrict db,
-                                           double& nyquist) {
+VARDEX_LOOP_BODY void UnpackMagnitudesBody(SplitComplex z, std::size_t half, const TwiddleTable& twiddles,
+                                          double* __restrict db, double& nyquist) {
   const double inverse = 1.0 / static_cast<double>(2 * half);
   const double halfInverse = 0.5 * inverse;  // for the doubled bins of the unpacking step
   db[0] = ScaledMagnitude(z.re[0] + z.im[0], 0.0, inverse);
@@ -65,12 +66,17 @@ VARDEX_VECTOR_CLONES void UnpackMagnitudes(SplitComplex z, std::size_t half,
   db[quarter] = ScaledMagnitude(zr[quarter], zi[quarter], inverse);
 }
 
+VARDEX_VECTOR_PAIR(UnpackMagnitudes,
+                   (SplitComplex z, std::size_t half, const TwiddleTable& twiddles, double* __restrict db,
+                    double& nyquist),
+                   (z, half, twiddles, db, nyquist))
+
 // As UnpackMagnitudes, from the transform before its last radix-2 pass (M an odd power of two),
 // doing that pass on the way: Y[k], Y[k + M/2], Y[M/2 - k], Y[M - k] give Z at k, M/2 + k,
 // M/2 - k and M - k, the two pairs (k, M-k) and (M/2-k, M/2+k) of the unpacking step.
-VARDEX_VECTOR_CLONES void UnpackMagnitudesWithRadix2(SplitComplex y, std::size_t half,
-                                                     const TwiddleTable& twiddles,
-                                                     double* __restrict db, double& nyquist) {
+VARDEX_LOOP_BODY void UnpackMagnitudesWithRadix2Body(SplitComplex y, std::size_t half,
+                                                    const TwiddleTable& twiddles, double* __restrict db,
+                                                    double& nyquist) {
   const double inverse = 1.0 / static_cast<double>(2 * half);
   const double halfInverse = 0.5 * inverse;
   const double* __restrict yr = y.re;
@@ -103,15 +109,21 @@ VARDEX_VECTOR_CLONES void UnpackMagnitudesWithRadix2(SplitComplex y, std::size_t
   db[half - q] = ScaledMagnitude(last.highRe, last.highIm, halfInverse);
 }
 
+VARDEX_VECTOR_PAIR(UnpackMagnitudesWithRadix2,
+                   (SplitComplex y, std::size_t half, const TwiddleTable& twiddles, double* __restrict db,
+                    double& nyquist),
+                   (y, half, twiddles, db, nyquist))
+
 void ConvertToDb(const double* __restrict magnitudes, double* __restrict db, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) db[k] = std::log(magnitudes[k]) * kDbPerNeper;
 }
 
 // db[N-k] = db[k] for N-k below db.size(), k = 1..M-1: the magnitudes of a real input's
 // transform are symmetric.
-VARDEX_VECTOR_CLONES void MirrorUpperHalf(double* db, std::size_t length, std::size_t count) {
+VARDEX_LOOP_BODY void MirrorUpperHalfBody(double* db, std::size_t length, std::size_t count) {
   for (std::size_t i = length / 2 + 1; i < count; ++i) db[i] = db[length - i];
 }
+VARDEX_VECTOR_PAIR(MirrorUpperHalf, (double* db, std::size_t length, std::size_t count), (db, length, count))
 
 // Two pairs of arrays of M doubles for the transform, each starting on a cache line and
 // offset from the others by a few more, so that equal indices do not map to the same cache set.

@@ -17,7 +17,7 @@ struct Radix4Out {
   double r0, i0, r1, i1, r2, i2, r3, i3;
 };
 
-inline Radix4Out Butterfly4(double ar, double ai, double br, double bi, double cr, double ci,
+VARDEX_LOOP_BODY Radix4Out Butterfly4(double ar, double ai, double br, double bi, double cr, double ci,
                             double dr, double di) {
   const double apcR = ar + cr, apcI = ai + ci;
   const double amcR = ar - cr, amcI = ai - ci;
@@ -32,12 +32,12 @@ struct Twiddles3 {
   double w1r, w1i, w2r, w2i, w3r, w3i;
 };
 
-inline Twiddles3 PowersOf(double w1r, double w1i) {
+VARDEX_LOOP_BODY Twiddles3 PowersOf(double w1r, double w1i) {
   const double w2r = w1r * w1r - w1i * w1i, w2i = 2.0 * w1r * w1i;
   return {w1r, w1i, w2r, w2i, w1r * w2r - w1i * w2i, w1r * w2i + w1i * w2r};
 }
 
-inline Radix4Out Twiddled(const Radix4Out& u, const Twiddles3& w) {
+VARDEX_LOOP_BODY Radix4Out Twiddled(const Radix4Out& u, const Twiddles3& w) {
   return {u.r0,
           u.i0,
           w.w1r * u.r1 - w.w1i * u.i1,
@@ -50,9 +50,9 @@ inline Radix4Out Twiddled(const Radix4Out& u, const Twiddles3& w) {
 
 // The first pass (stride 1): consecutive positions p, each with its own twiddles. (The AVX2
 // kernel in FirstPassAvx2.cpp does the same four positions at a time.)
-VARDEX_VECTOR_CLONES void FirstRadix4Pass(const double* __restrict xr, const double* __restrict xi,
-                     double* __restrict yr, double* __restrict yi, std::size_t length,
-                     const double* __restrict tr, const double* __restrict ti) {
+VARDEX_LOOP_BODY void FirstRadix4PassBody(const double* __restrict xr, const double* __restrict xi,
+                                          double* __restrict yr, double* __restrict yi, std::size_t length,
+                                          const double* __restrict tr, const double* __restrict ti) {
   const std::size_t n4 = length / 4;
   for (std::size_t p = 0; p < n4; ++p) {
     const Radix4Out o =
@@ -66,10 +66,16 @@ VARDEX_VECTOR_CLONES void FirstRadix4Pass(const double* __restrict xr, const dou
   }
 }
 
+VARDEX_VECTOR_PAIR(FirstRadix4Pass,
+                   (const double* __restrict xr, const double* __restrict xi, double* __restrict yr,
+                    double* __restrict yi, std::size_t length, const double* __restrict tr,
+                    const double* __restrict ti),
+                   (xr, xi, yr, yi, length, tr, ti))
+
 // One sub-transform position of a later pass: s butterflies on contiguous data, all with the
 // same twiddles (none when `unitTwiddles`, as at position 0).
 template <bool unitTwiddles>
-inline void Radix4Column(const double* __restrict ar, const double* __restrict ai,
+VARDEX_LOOP_BODY void Radix4Column(const double* __restrict ar, const double* __restrict ai,
                          double* __restrict outR, double* __restrict outI, std::size_t s,
                          std::size_t quarter, double w1r, double w1i) {
   const Twiddles3 w = PowersOf(w1r, w1i);
@@ -90,7 +96,7 @@ inline void Radix4Column(const double* __restrict ar, const double* __restrict a
 
 // A later pass: sub-transforms of length n interleaved with stride s (n s = M); the twiddles
 // depend on the position p only, so the inner loop over q runs on contiguous data.
-VARDEX_VECTOR_CLONES void Radix4Pass(const double* __restrict xr, const double* __restrict xi,
+VARDEX_LOOP_BODY void Radix4PassBody(const double* __restrict xr, const double* __restrict xi,
                                      double* __restrict yr, double* __restrict yi, std::size_t n,
                                      std::size_t s, const double* __restrict tr,
                                      const double* __restrict ti) {
@@ -103,15 +109,26 @@ VARDEX_VECTOR_CLONES void Radix4Pass(const double* __restrict xr, const double* 
   }
 }
 
+VARDEX_VECTOR_PAIR(Radix4Pass,
+                   (const double* __restrict xr, const double* __restrict xi, double* __restrict yr,
+                    double* __restrict yi, std::size_t n, std::size_t s, const double* __restrict tr,
+                    const double* __restrict ti),
+                   (xr, xi, yr, yi, n, s, tr, ti))
+
 // The radix-2 pass of an odd power of two, always the last (sub-transforms of length 2).
-VARDEX_VECTOR_CLONES void LastRadix2Pass(const double* __restrict xr, const double* __restrict xi,
-                    double* __restrict yr, double* __restrict yi, std::size_t s) {
+VARDEX_LOOP_BODY void LastRadix2PassBody(const double* __restrict xr, const double* __restrict xi,
+                                         double* __restrict yr, double* __restrict yi, std::size_t s) {
   for (std::size_t q = 0; q < s; ++q) {
     const double ar = xr[q], ai = xi[q], br = xr[q + s], bi = xi[q + s];
     yr[q] = ar + br, yi[q] = ai + bi;
     yr[q + s] = ar - br, yi[q + s] = ai - bi;
   }
 }
+
+VARDEX_VECTOR_PAIR(LastRadix2Pass,
+                   (const double* __restrict xr, const double* __restrict xi, double* __restrict yr,
+                    double* __restrict yi, std::size_t s),
+                   (xr, xi, yr, yi, s))
 
 }  // namespace
 

@@ -1,13 +1,40 @@
-// VARDEX_VECTOR_CLONES: compile a hot loop twice, for AVX2 and for the baseline instruction
-// set, and pick the version once at load time by what the processor supports. VARDEX_NO_ALIAS:
-// tell the vectoriser that a loop's iterations touch disjoint data.
+// The spectrum's hot loops in two builds, for AVX2 and for the baseline instruction set, and the
+// choice between them, made once per process: AVX2 when the processor has it, unless the
+// environment variable VARDEX_KERNEL says "portable" (so that tests run the baseline loops, which
+// processors without AVX2 run, on any machine). Both builds make the same operations in the same
+// order, without fused multiply-adds, so they give the same bits.
+//
+// VARDEX_VECTOR_PAIR(name, params, args) defines nameForAvx2 and nameForBaseline around an inline
+// nameBody, and name, which calls the chosen one. VARDEX_NO_ALIAS tells the vectoriser that a
+// loop's iterations touch disjoint data.
 #pragma once
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__SANITIZE_THREAD__)
-#define VARDEX_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+namespace vardex::controls {
+
+// True when the AVX2 builds of the loops (and the hand-written AVX2 first pass) are to run.
+bool UseAvx2Loops();
+
+}  // namespace vardex::controls
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VARDEX_AVX2_TARGET __attribute__((target("avx2")))
+#define VARDEX_VECTOR_PAIR(name, params, args)                        \
+  VARDEX_AVX2_TARGET void name##ForAvx2 params { name##Body args; }      \
+  void name##ForBaseline params { name##Body args; }                     \
+  void name params {                                                  \
+    if (UseAvx2Loops()) {                                             \
+      name##ForAvx2 args;                                                \
+    } else {                                                          \
+      name##ForBaseline args;                                            \
+    }                                                                 \
+  }
 #else
-#define VARDEX_VECTOR_CLONES
+#define VARDEX_VECTOR_PAIR(name, params, args) \
+  void name params { name##Body args; }
 #endif
+
+// The bodies are inlined into both builds, so that each is compiled for its instruction set.
+#define VARDEX_LOOP_BODY [[gnu::always_inline]] inline
 
 #if defined(__clang__)
 #define VARDEX_NO_ALIAS _Pragma("clang loop vectorize(assume_safety)")

@@ -8,7 +8,8 @@ add_library(vardex_spectrum STATIC
   ${CMAKE_CURRENT_LIST_DIR}/RealFft.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spectrum.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SplitFft.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TwiddleTable.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/TwiddleTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VectorClones.cpp)
 # sqrt needs no errno here (its arguments are sums of squares), which lets the magnitude
 # passes vectorise; no other result changes. No fused multiply-adds, so that the AVX2 and
 # the baseline versions of the loops give the same bits.

@@ -26,3 +26,14 @@ target_link_libraries(spectrum-print PRIVATE vardex_spectrum)
 add_test(NAME controls-spectrum-numpy
   COMMAND ${VARDEX_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/spectrum_vs_numpy.py $<TARGET_FILE:spectrum-print>)
 set_tests_properties(controls-spectrum-numpy PROPERTIES LABELS controls)
+# The AVX2 and the baseline builds of the spectrum's loops give the same bits, and the tests and
+# the NumPy oracle pass on the baseline ones too (the loops processors without AVX2 run).
+add_test(NAME controls-spectrum-paths
+  COMMAND ${VARDEX_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/spectrum_paths_agree.py $<TARGET_FILE:spectrum-print>)
+set_tests_properties(controls-spectrum-paths PROPERTIES LABELS controls)
+add_test(NAME controls-spectrum-numpy.portable
+  COMMAND ${VARDEX_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/spectrum_vs_numpy.py $<TARGET_FILE:spectrum-print>)
+set_tests_properties(controls-spectrum-numpy.portable PROPERTIES ENVIRONMENT VARDEX_KERNEL=portable LABELS kernel)
+vardex_add_portable_kernel_tests(controls-fft)
+vardex_add_portable_kernel_tests(controls-spectrum)
+vardex_add_portable_kernel_tests(controls-graph-picture)
