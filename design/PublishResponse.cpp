@@ -16,9 +16,13 @@ void PlugIn::PublishResponse() {
     }
     const std::span<const double> taps(m_impulse, m_impulse ? static_cast<size_t>(n) : 0);
 
-    // A file that cannot be written is left as it was; the design goes on.
+    // A file that cannot be written is left as it was; the design goes on. A
+    // path the user did not choose in "Set Path" (a restored one, the default)
+    // replaces only a file that already holds an impulse response.
     if (!m_irPath.empty() && m_dialog.IsDlgButtonChecked(IDC_WRITE_IR) == BST_CHECKED) {
-        vardex::design::WriteImpulseResponseFile(m_irPath, taps);
+        using vardex::design::IrReplace;
+        vardex::design::WriteImpulseResponseFile(m_irPath, taps,
+                                                 m_irPathChosen ? IrReplace::AnyFile : IrReplace::OnlyImpulseResponse);
     }
     if (m_dialog.m_graph) m_dialog.m_graph->SetResponse(taps.data(), static_cast<int>(taps.size()));
 }

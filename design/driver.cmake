@@ -3,3 +3,4 @@ target_sources(vardex_plugin PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/DesignDriver.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/PublishResponse.cpp)
 target_sources(vardex_design PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ImpulseResponseFile.cpp)
+target_link_libraries(vardex_design PUBLIC vardex_file)

@@ -213,7 +213,10 @@ void PropDialog::OnSetPath() {
         // A path that m_irPath cannot hold whole is refused, not cut: a cut
         // path would name some other file.
         const std::string chosen = dialog.GetPathName();
-        if (chosen.size() <= PlugIn::kMaxPathLength) p.m_irPath = chosen;
+        if (chosen.size() <= PlugIn::kMaxPathLength) {
+            p.m_irPath = chosen;
+            p.m_irPathChosen = true;
+        }
     }
     p.m_hostCallback(&p, OpModalDialog, 1, nullptr);
     if (owner) owner->EnableWindow(TRUE);

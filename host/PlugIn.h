@@ -97,6 +97,9 @@ public:
     std::atomic<int32_t> m_outLength{0};
     // Elements that the three design arrays hold.
     int32_t m_arraySize = 0;
+    // Whether the user chose m_irPath in "Set Path" (which asks before
+    // replacing a file); false for the default and a restored path.
+    bool m_irPathChosen = false;
 
 private:
     // Copies up to `elements` staged taps to the pin's start; returns how many.

@@ -170,6 +170,7 @@ void PlugIn::LoadSettings() {
                                                                                       : kPathBlockBytes - 1;
     block[static_cast<size_t>(end)] = '\0';
     m_irPath.assign(block.data(), BoundedLength(block.data(), block.size()));
+    m_irPathChosen = false;  // a project's path replaces only an impulse-response file
     m_dialog.SetDlgItemText(IDC_PATH, m_irPath.c_str());
 
     UpdateDesign(m_filterType);
