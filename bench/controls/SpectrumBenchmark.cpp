@@ -115,9 +115,5 @@ void RegisterSpectrumPairs() {
 
 int main(int argc, char** argv) {
   RegisterSpectrumPairs();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vardex::bench::RunBenchmarks(argc, argv);
 }

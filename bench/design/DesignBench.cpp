@@ -104,9 +104,5 @@ void RegisterWindowPairs() {
 
 int main(int argc, char** argv) {
     RegisterWindowPairs();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vardex::bench::RunBenchmarks(argc, argv);
 }

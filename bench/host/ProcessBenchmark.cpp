@@ -84,9 +84,5 @@ void RegisterProcessPairs() {
 
 int main(int argc, char** argv) {
     RegisterProcessPairs();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vardex::bench::RunBenchmarks(argc, argv);
 }

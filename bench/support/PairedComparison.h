@@ -99,4 +99,13 @@ inline void RegisterPair(const std::string& name, PairMaker make) {
     })->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
+// The usual benchmark main, for programs that register their pairs first.
+inline int RunBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace vardex::bench
