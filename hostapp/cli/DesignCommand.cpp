@@ -1,22 +1,26 @@
-// vardex-host design: enters a design through the dialog, processes one block and reports.
+// vardex-host design: checks the options, enters a design through the dialog, processes one block and reports.
 #include "hostapp/cli/DesignCommand.h"
 
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <chrono>
+#include <array>
 #include <cstdio>
 #include <filesystem>
-#include <map>
-#include <nlohmann/json.hpp>
+#include <functional>
+#include <span>
+#include <vector>
 
+#include "hostapp/cli/DesignReport.h"
+#include "hostapp/cli/OptionValues.h"
 #include "hostapp/core/AtomicFile.h"
 #include "hostapp/core/DialogControls.h"
 #include "hostapp/core/DialogDriver.h"
 #include "hostapp/core/DialogSpecification.h"
-#include "hostapp/image/GraphImage.h"
+#include "hostapp/core/FitHint.h"
 #include "hostapp/core/HostSession.h"
 #include "hostapp/core/ProjectFile.h"
+#include "hostapp/image/GraphImage.h"
 #include "platform/window/SaveFile.h"
 #include "platform/window/Window.h"
 
@@ -24,24 +28,99 @@ namespace dc = dialog_controls;
 
 namespace {
 
-const std::map<std::string, int>& TypeButtons() {
-    static const std::map<std::string, int> buttons = {
-        {"lowpass", dc::kLowPass},   {"highpass", dc::kHighPass},         {"bandpass", dc::kBandPass},
-        {"bandstop", dc::kBandStop}, {"differentiator", dc::kDifferentiator}, {"hilbert", dc::kHilbert},
-    };
-    return buttons;
-}
+// The plug-in keeps a path of at most this many bytes.
+constexpr size_t kMaxIrPathBytes = 1023;
+constexpr int64_t kMaxTypedFs = 100000000;
+
+// The numeric fields an option types into, in the order they are entered.
+struct FieldOption {
+    const char* name;
+    std::optional<std::string> DesignOptions::*text;
+    int id;
+};
+constexpr FieldOption kFieldOptions[] = {
+    {"--f1", &DesignOptions::f1, dc::kF1},          {"--f2", &DesignOptions::f2, dc::kF2},
+    {"--f3", &DesignOptions::f3, dc::kF3},          {"--f4", &DesignOptions::f4, dc::kF4},
+    {"--apass", &DesignOptions::aPass, dc::kAPass}, {"--astop", &DesignOptions::aStop, dc::kAStop},
+};
+constexpr size_t kFieldCount = std::size(kFieldOptions);
+
+// The numbers the options give, read strictly (nothing of it with --as-typed).
+struct StrictValues {
+    std::array<std::optional<double>, kFieldCount> fields;
+    std::optional<int64_t> fs, length;
+};
 
 void Require(bool done, const std::string& what) {
     if (!done) throw CommandError{what, 2};
 }
 
-void CheckWritable(const std::string& path, const char* option) {
+StrictValues ReadStrictValues(const DesignOptions& design) {
+    StrictValues values;
+    if (design.asTyped) return values;
+    for (size_t i = 0; i < kFieldCount; ++i) {
+        const std::optional<std::string>& text = design.*kFieldOptions[i].text;
+        if (text) values.fields[i] = ParseDecimalOption(kFieldOptions[i].name, *text);
+    }
+    if (design.fs) values.fs = ParseWholeOption("--fs", *design.fs, 1, kMaxTypedFs);
+    if (design.length) values.length = ParseWholeOption("--length", *design.length, 2, kMaxVarLenLength);
+    return values;
+}
+
+void CheckChoices(const DesignOptions& design) {
+    if (design.type) Require(FilterTypeFromKey(*design.type).has_value(), "unknown --type " + *design.type);
+    if (design.format) {
+        Require(*design.format == "playbuffer" || *design.format == "varlen", "unknown --format " + *design.format);
+    }
+    if (design.irFile) {
+        Require(!design.irFile->empty(), "--ir-file: no file named");
+        const size_t bytes = std::filesystem::absolute(*design.irFile).string().size();
+        Require(bytes <= kMaxIrPathBytes, "--ir-file: the path is " + std::to_string(bytes) +
+                                              " bytes long, the plug-in keeps at most " +
+                                              std::to_string(kMaxIrPathBytes));
+    }
+}
+
+// Refuses a file that could not be written, before anything is designed.
+void CheckWritable(const std::string& option, const std::string& path) {
+    const std::string what = "cannot write " + option + " " + path + ": ";
+    Require(!path.empty(), option + ": no file named");
     const std::filesystem::path target = std::filesystem::absolute(path);
     const std::filesystem::path dir = target.parent_path();
-    if (!std::filesystem::is_directory(dir) || access(dir.c_str(), W_OK) != 0) {
-        throw CommandError{std::string("cannot write ") + option + " file " + path + ": no writable folder " + dir.string(), 2};
+    std::error_code error;
+    Require(std::filesystem::is_directory(dir, error) && access(dir.c_str(), W_OK | X_OK) == 0,
+            what + "no writable folder " + dir.string());
+    const std::filesystem::file_status status = std::filesystem::status(target, error);
+    if (!std::filesystem::exists(status)) return;
+    Require(std::filesystem::is_regular_file(status), what + "it exists and is not a regular file");
+    Require(access(target.c_str(), W_OK) == 0, what + "the file is read-only");
+}
+
+// A file the design makes once it stands: the graph now; a response plot or an export alike.
+struct DesignOutput {
+    const char* option;
+    std::string path;
+    std::function<std::string(HWND dialog)> contents;
+};
+
+std::vector<DesignOutput> RequestedOutputs(const DesignOptions& design) {
+    std::vector<DesignOutput> outputs;
+    if (design.graphPng) {
+        outputs.push_back({"--graph", *design.graphPng, [](HWND dialog) {
+                               const std::string png = GraphPng(GetDlgItem(dialog, dc::kGraph));
+                               if (png.empty()) throw CommandError{"the response graph has no picture", 1};
+                               return png;
+                           }});
     }
+    return outputs;
+}
+
+void CheckOutputs(const DesignOptions& design, const std::vector<DesignOutput>& outputs) {
+    if (design.irFile) CheckWritable("--ir-file", *design.irFile);
+    for (const DesignOutput& output : outputs) CheckWritable(output.option, output.path);
+    for (const std::string& out : design.exports.outs) CheckWritable("--out", out);
+    if (design.save) CheckWritable("--save", *design.save);
+    if (design.project) CheckWritable("--project", *design.project);
 }
 
 std::filesystem::file_time_type LastWrite(const std::string& path) {
@@ -57,33 +136,52 @@ void LoadProject(HostInstance& instance, const std::string& path) {
     instance.LoadSettings(project.instances.front().settings);
 }
 
-void SaveProject(HostInstance& instance, const std::string& path) {
+void SaveProject(HostInstance& instance, const std::string& option, const std::string& path) {
     Project project;
     project.instances.push_back({instance.OutputFormat(), instance.SaveSettings()});
-    SaveProjectFile(path, project);
+    try {
+        SaveProjectFile(path, project);
+    } catch (const CommandError& error) {
+        throw CommandError{option + ": " + error.message, 2};
+    }
 }
 
+// While the edges are entered, the gang boxes are off, so that each edge takes
+// exactly the value given for it; they are checked again afterwards.
+class GangsOff {
+public:
+    explicit GangsOff(DialogDriver& dialog) : m_dialog(dialog) {
+        for (int id : {dc::kGang12, dc::kGang34}) {
+            if (m_dialog.Checked(id) && m_dialog.Click(id)) m_unchecked.push_back(id);
+        }
+    }
+    ~GangsOff() {
+        for (int id : m_unchecked) m_dialog.Click(id);
+    }
+    GangsOff(const GangsOff&) = delete;
+    GangsOff& operator=(const GangsOff&) = delete;
+
+private:
+    DialogDriver& m_dialog;
+    std::vector<int> m_unchecked;
+};
+
 void EnterFields(DialogDriver& dialog, const DesignOptions& design) {
-    const std::pair<const std::optional<std::string>*, std::pair<int, const char*>> fields[] = {
-        {&design.f1, {dc::kF1, "--f1"}},       {&design.f2, {dc::kF2, "--f2"}},
-        {&design.f3, {dc::kF3, "--f3"}},       {&design.f4, {dc::kF4, "--f4"}},
-        {&design.aPass, {dc::kAPass, "--apass"}}, {&design.aStop, {dc::kAStop, "--astop"}},
-    };
-    for (const auto& [value, field] : fields) {
-        if (!*value) continue;
-        Require(dialog.TypeAndEnter(field.first, **value),
-                std::string(field.second) + " does not apply: its field is disabled for this filter type");
+    std::optional<GangsOff> gangsOff;
+    if (!design.asTyped) gangsOff.emplace(dialog);
+    for (const FieldOption& field : kFieldOptions) {
+        const std::optional<std::string>& text = design.*field.text;
+        if (!text) continue;
+        Require(dialog.TypeAndEnter(field.id, *text),
+                std::string(field.name) + " does not apply: its field is disabled for this filter type");
     }
 }
 
 void EnterDesign(DialogDriver& dialog, const DesignOptions& design) {
     if (design.type) {
-        const auto button = TypeButtons().find(*design.type);
-        Require(button != TypeButtons().end(), "unknown --type " + *design.type);
-        Require(dialog.Click(button->second), "the filter type cannot be chosen now");
+        Require(dialog.Click(FilterTypeButtonId(*FilterTypeFromKey(*design.type))), "the filter type cannot be chosen now");
     }
     if (design.format) {
-        Require(*design.format == "playbuffer" || *design.format == "varlen", "unknown --format " + *design.format);
         Require(dialog.SelectListItem(dc::kFormat, *design.format == "varlen" ? dc::kVarLenEntry : dc::kPlayBufferEntry),
                 "the output format cannot be chosen now");
     }
@@ -93,65 +191,110 @@ void EnterDesign(DialogDriver& dialog, const DesignOptions& design) {
         Require(dialog.TypeAndEnter(dc::kFs, *design.fs), "the sampling frequency field takes no input");
     }
     EnterFields(dialog, design);
-    if (design.irFile) {
-        const std::string path = std::filesystem::absolute(*design.irFile).string();
-        SetSaveFileProvider([path](const SaveFileQuery&, SaveFileAnswer answer) { answer.Confirm(path); });
-        dialog.Click(dc::kSetPath);
-        SetSaveFileProvider({});
-        if (!dialog.Checked(dc::kWriteIr)) dialog.Click(dc::kWriteIr);
-    }
-    dialog.Click(dc::kUpdate);
 }
 
-struct Report {
-    std::optional<long> taps;
-    std::string status;
-    bool statusEnabled = false;
-    int32_t count = 0;
-    std::vector<double> samples;
-};
+// The dialog must show exactly the numbers given: a field that rounds or
+// clamps one (1e-5 typed without a point becomes 0) is a refusal, not a design.
+void VerifyEntered(const DialogSpecification& spec, const DesignOptions& design, const StrictValues& values) {
+    const auto refuse = [](const char* option, const std::string& text, const std::string& shown) {
+        throw CommandError{OptionWithValue(option, text) + ": the dialog's field makes \"" + shown +
+                               "\" of it; write the number out in full",
+                           2};
+    };
+    const DialogNumber* shown[kFieldCount] = {&spec.edges[0], &spec.edges[1], &spec.edges[2],
+                                              &spec.edges[3], &spec.aPass,    &spec.aStop};
+    for (size_t i = 0; i < kFieldCount; ++i) {
+        if (values.fields[i] && shown[i]->value != *values.fields[i]) {
+            refuse(kFieldOptions[i].name, *(design.*kFieldOptions[i].text), shown[i]->text);
+        }
+    }
+    if (values.fs && (spec.hostFs || spec.fs != static_cast<double>(*values.fs))) refuse("--fs", *design.fs, spec.fsText);
+    if (values.length && spec.length != *values.length) refuse("--length", *design.length, std::to_string(spec.length));
+}
 
-Report Collect(DialogDriver& dialog, HostInstance& instance) {
-    Report report;
-    const std::string taps = dialog.Text(dc::kFiltLen);
-    if (!taps.empty()) report.taps = std::strtol(taps.c_str(), nullptr, 10);
-    report.status = dialog.Text(dc::kStatus);
-    report.statusEnabled = dialog.Enabled(dc::kStatus);
+void SetIrFile(DialogDriver& dialog, const std::string& file) {
+    const std::string path = std::filesystem::absolute(file).string();
+    SetSaveFileProvider([path](const SaveFileQuery&, SaveFileAnswer answer) { answer.Confirm(path); });
+    dialog.Click(dc::kSetPath);
+    SetSaveFileProvider({});
+    if (!dialog.Checked(dc::kWriteIr)) dialog.Click(dc::kWriteIr);
+}
+
+DesignReport Collect(const DialogDriver& dialog, HostInstance& instance, const HostFacts& host) {
+    DesignReport report;
+    report.spec = ReadDialogSpecification(dialog.Dialog(), host);
+    report.pin = instance.OutputFormat();
+    report.fit = FitHintFor(report.spec, report.pin.capacity);
     report.samples = instance.LastBlock(&report.count);
-    report.samples.resize(static_cast<size_t>(report.count));
+    report.samples.resize(static_cast<size_t>(std::max(report.count, 0)));
     return report;
 }
 
-void Print(const Report& report, bool json) {
-    if (!json) {
-        std::printf("taps: %s\nstatus: %s (%s)\noutput: count %d\n",
-                    report.taps ? std::to_string(*report.taps).c_str() : "(none)", report.status.c_str(),
-                    report.statusEnabled ? "shown" : "greyed", report.count);
-        return;
+std::string NotStanding(const DesignReport& report) {
+    return std::string("the design does not stand (") + DesignStatusName(report.spec.status) + ")";
+}
+
+// The plug-in writes the text file itself at every design it runs; invalid
+// parameters run none.
+ReportedFile IrFileOutcome(const DesignReport& report, const std::string& path,
+                           std::filesystem::file_time_type before) {
+    ReportedFile file{"--ir-file", path, false, {}};
+    if (report.spec.status == DesignStatus::InvalidParameters) {
+        file.note = "no design ran (Invalid Parameters !!)";
+        return file;
     }
-    std::string out = "{\"taps\": " + (report.taps ? std::to_string(*report.taps) : std::string("null"));
-    out += ", \"status\": " + nlohmann::json(report.status).dump();
-    out += std::string(", \"statusEnabled\": ") + (report.statusEnabled ? "true" : "false");
-    out += ", \"output\": {\"count\": " + std::to_string(report.count) + ", \"samples\": [";
-    char number[32];
-    for (size_t i = 0; i < report.samples.size(); ++i) {
-        std::snprintf(number, sizeof number, "%s%.17g", i ? ", " : "", report.samples[i]);
-        out += number;
+    if (!std::filesystem::exists(path) || LastWrite(path) == before) {
+        throw CommandError{"cannot write --ir-file " + path + ": the plug-in did not write it", 2};
     }
-    out += "]}}\n";
-    std::fputs(out.c_str(), stdout);
+    file.written = true;
+    return file;
+}
+
+void WriteDesignExports(DesignReport& report, const ExportOptions& exports, const HostFacts& host, HWND dialog) {
+    if (report.Stands()) {
+        const size_t taps = std::min(report.samples.size(), static_cast<size_t>(report.spec.taps.value_or(0)));
+        WriteExports(exports, std::span(report.samples).first(taps),
+                     MetadataFor(ReadDialogSpecification(dialog, host)));
+    }
+    for (const std::string& out : exports.outs) {
+        report.files.push_back({"--out", out, report.Stands(), report.Stands() ? "" : NotStanding(report)});
+    }
+}
+
+// The one place that writes the design's files: only when the design stands.
+void WriteOutputs(DesignReport& report, const std::vector<DesignOutput>& outputs, const DesignOptions& design,
+                  const HostFacts& host, HWND dialog) {
+    for (const DesignOutput& output : outputs) {
+        ReportedFile file{output.option, output.path, false, {}};
+        if (!report.Stands()) {
+            file.note = NotStanding(report);
+        } else {
+            const std::string failure = WriteFileAtomically(output.path, output.contents(dialog));
+            if (!failure.empty()) throw CommandError{output.option + std::string(": ") + failure, 2};
+            file.written = true;
+        }
+        report.files.push_back(file);
+    }
+    if (design.exports.Any()) WriteDesignExports(report, design.exports, host, dialog);
+}
+
+// One line on stderr too, so that a script sees why files it asked for are missing.
+void WarnOfSkippedFiles(const DesignReport& report) {
+    std::string skipped;
+    for (const ReportedFile& file : report.files) {
+        if (!file.written) skipped += (skipped.empty() ? "" : ", ") + file.path + " (" + file.option + ")";
+    }
+    if (!skipped.empty()) std::fprintf(stderr, "vardex-host: not written, %s: %s\n", NotStanding(report).c_str(), skipped.c_str());
 }
 
 }  // namespace
 
 int RunDesign(const HostOptions& options, const DesignOptions& design) {
+    CheckChoices(design);
     CheckExportOptions(design.exports);
-    for (const std::string& out : design.exports.outs) CheckWritable(out, "--out");
-    if (design.irFile) CheckWritable(*design.irFile, "--ir-file");
-    if (design.graphPng) CheckWritable(*design.graphPng, "--graph");
-    for (const auto* path : {&design.save, &design.project}) {
-        if (*path) CheckWritable(**path, "project");
-    }
+    const StrictValues values = ReadStrictValues(design);
+    const std::vector<DesignOutput> outputs = RequestedOutputs(design);
+    CheckOutputs(design, outputs);
 
     HostSession session(options);
     HostInstance& instance = session.CreateInstance();
@@ -159,51 +302,74 @@ int RunDesign(const HostOptions& options, const DesignOptions& design) {
     if (design.project && std::filesystem::exists(*design.project)) LoadProject(instance, *design.project);
     session.PumpUi();
 
+    const HostFacts host{options.blockSize, options.hostFs};
     const auto irFileBefore = design.irFile ? LastWrite(*design.irFile) : std::filesystem::file_time_type{};
     DialogDriver dialog(instance.Effect()->GetPropertyWindow());
     ShowWindow(dialog.Dialog(), SW_SHOWNORMAL);
     session.PumpUi();
     EnterDesign(dialog, design);
+    if (!design.asTyped) VerifyEntered(ReadDialogSpecification(dialog.Dialog(), host), design, values);
+    if (design.irFile) SetIrFile(dialog, *design.irFile);
+    dialog.Click(dc::kUpdate);
     session.ProcessBlocks(instance, 1, false);
 
-    const Report report = Collect(dialog, instance);
-    // Every design that runs writes the file; only invalid parameters write none.
-    const bool designed = !report.statusEnabled || report.status != "Invalid Parameters !!";
-    if (design.irFile && designed && LastWrite(*design.irFile) == irFileBefore) {
-        throw CommandError{"cannot write --ir-file " + *design.irFile, 1};
+    DesignReport report = Collect(dialog, instance, host);
+    if (design.irFile) report.files.push_back(IrFileOutcome(report, *design.irFile, irFileBefore));
+    WriteOutputs(report, outputs, design, host, dialog.Dialog());
+    for (const auto& [option, path] : {std::pair{"--save", &design.save}, std::pair{"--project", &design.project}}) {
+        if (!*path) continue;
+        SaveProject(instance, option, **path);
+        report.files.push_back({option, **path, true, {}});
     }
-    if (design.graphPng) {
-        const std::string failure = WriteFileAtomically(*design.graphPng, GraphPng(GetDlgItem(dialog.Dialog(), dc::kGraph)));
-        if (!failure.empty()) throw CommandError{failure, 1};
-    }
-    if (design.exports.Any()) {
-        if (report.statusEnabled) throw CommandError{"nothing to export: the design shows \"" + report.status + "\"", 3};
-        const size_t taps = std::min(report.samples.size(), static_cast<size_t>(report.taps.value_or(0)));
-        WriteExports(design.exports, std::span(report.samples).first(taps), MetadataFor(ReadDialogSpecification(dialog.Dialog(), {options.blockSize, options.hostFs})));
-    }
-    if (design.save) SaveProject(instance, *design.save);
-    if (design.project) SaveProject(instance, *design.project);
 
-    Print(report, design.json);
-    return report.statusEnabled ? 3 : 0;
+    const std::string text = design.json ? ReportJson(report).dump() + "\n" : ReportText(report);
+    std::fputs(text.c_str(), stdout);
+    WarnOfSkippedFiles(report);
+    return report.Stands() ? 0 : 3;
 }
 
 void AddDesignOptions(CLI::App& command, DesignOptions& design) {
-    command.add_option("--type", design.type, "lowpass, highpass, bandpass, bandstop, differentiator or hilbert");
-    command.add_option("--f1", design.f1, "Edge frequency f1 in Hz");
-    command.add_option("--f2", design.f2, "Edge frequency f2 in Hz");
-    command.add_option("--f3", design.f3, "Edge frequency f3 in Hz (band types)");
-    command.add_option("--f4", design.f4, "Edge frequency f4 in Hz (band types)");
-    command.add_option("--apass", design.aPass, "Pass-band ripple in dB");
-    command.add_option("--astop", design.aStop, "Stop-band attenuation in dB");
-    command.add_option("--fs", design.fs, "A typed sampling frequency in Hz instead of the host's");
-    command.add_option("--format", design.format, "Output format: playbuffer or varlen");
-    command.add_option("--length", design.length, "Output block length for varlen");
-    command.add_option("--ir-file", design.irFile, "Write the coefficients to this text file");
-    command.add_option("--graph", design.graphPng, "Write the response graph as a PNG image");
+    command.add_option("--type", design.type,
+                       "lowpass, highpass, bandpass, bandstop, differentiator or hilbert (default: lowpass)");
+    command.add_option("--f1", design.f1, "Edge frequency f1 in Hz (default 2000)");
+    command.add_option("--f2", design.f2, "Edge frequency f2 in Hz (default 1000)");
+    command.add_option("--f3", design.f3, "Edge frequency f3 in Hz, band types only (default empty)");
+    command.add_option("--f4", design.f4, "Edge frequency f4 in Hz, band types only (default empty)");
+    command.add_option("--apass", design.aPass, "Pass-band ripple in dB (default 0.1)");
+    command.add_option("--astop", design.aStop, "Stop-band attenuation in dB (default 80)");
+    command.add_option("--fs", design.fs,
+                       "A typed sampling frequency in whole Hz instead of the host's (default: the host's, --host-fs)");
+    command.add_option("--format", design.format, "Output format: playbuffer or varlen (default playbuffer)");
+    command.add_option("--length", design.length,
+                       "Output block length for varlen, 2 to 999999 (default: the host's block size)");
+    command.add_flag("--as-typed", design.asTyped,
+                     "Type the numbers into their fields exactly as given and design with what the dialog makes of them");
+    command.add_option("--ir-file", design.irFile, "The plug-in writes the coefficients to this text file");
+    command.add_option("--graph", design.graphPng, "Write the dialog's response graph as a PNG image");
     command.add_option("--save", design.save, "Save the project to this file afterwards");
     command.add_option("--load", design.load, "Load this project first");
     command.add_option("--project", design.project, "Load this project if it exists, and save it afterwards");
     command.add_flag("--json", design.json, "Print the report as one JSON object");
     AddExportOptions(command, design.exports);
+    command.footer(R"(f1..f4 by type (each pair holds one pass-band and one stop-band edge; which is which
+follows from their values, so the order in which a pair is given does not matter):
+  lowpass         f1, f2: the lower is the pass-band edge, the higher the stop-band edge
+  highpass        f1, f2: the higher is the pass-band edge, the lower the stop-band edge
+  bandpass        f1, f2: the lower transition band; the higher of them is the pass-band edge
+                  f3, f4: the upper transition band; the lower of them is the pass-band edge
+  bandstop        f1, f2: the lower transition band; the lower of them is the pass-band edge
+                  f3, f4: the upper transition band; the higher of them is the pass-band edge
+  differentiator  f1: the band edge; f2, f3, f4 and --apass do not apply
+  hilbert         f1: the band edge; f2, f3, f4 and --apass do not apply
+
+Numbers are complete decimal numbers (2000, 0.1, 1.5e3); --fs, --length, --block and --host-fs
+whole numbers. --as-typed types the texts into the fields instead, as a user at the keyboard.
+No --graph or --export file is written for a design that does not stand; the report says so.
+
+Exit codes: 0 the design stands; 3 the status line shows "Invalid Parameters !!" or
+"Filter too Long"; 2 a usage error, or an output that cannot be written; 1 anything else.
+
+Examples:
+  vardex-host design --type bandpass --f1 1000 --f2 2000 --f3 5000 --f4 6000 --json
+  vardex-host design --f1 3000 --f2 2500 --astop 60 --ir-file ir.txt --graph response.png)");
 }

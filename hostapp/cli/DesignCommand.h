@@ -9,8 +9,10 @@
 
 struct DesignOptions {
     std::optional<std::string> type;
-    // Values are typed into their fields as given, numbers or not.
+    // Numbers as given; read strictly unless asTyped, which types them into
+    // their fields exactly as given and lets the dialog make of them what it does.
     std::optional<std::string> f1, f2, f3, f4, aPass, aStop, fs, length;
+    bool asTyped = false;
     std::optional<std::string> format;
     std::optional<std::string> irFile;
     std::optional<std::string> graphPng;

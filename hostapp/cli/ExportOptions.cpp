@@ -61,6 +61,6 @@ void WriteExports(const ExportOptions& exports, std::span<const double> taps, co
     }
     for (const auto& [path, bytes] : files) {
         const std::string failure = WriteFileAtomically(path, bytes);
-        if (!failure.empty()) throw CommandError{failure, 1};
+        if (!failure.empty()) throw CommandError{failure, 2};
     }
 }

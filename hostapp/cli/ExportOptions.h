@@ -25,5 +25,6 @@ void AddExportOptions(CLI::App& command, ExportOptions& exports);
 // Throws CommandError (exit 2) for unknown names or unpaired options.
 void CheckExportOptions(const ExportOptions& exports);
 
-// Encodes every requested file, then writes them; throws CommandError (exit 1) on the first failure.
+// Encodes every requested file, then writes them; throws CommandError on the first failure
+// (exit 1 for one that cannot be encoded, 2 for one that cannot be written).
 void WriteExports(const ExportOptions& exports, std::span<const double> taps, const ExportMetadata& metadata);

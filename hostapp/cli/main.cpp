@@ -5,6 +5,17 @@
 
 #include "hostapp/cli/Commands.h"
 #include "hostapp/cli/DesignCommand.h"
+#include "hostapp/cli/OptionValues.h"
+
+namespace {
+
+constexpr const char* kExitCodes =
+    "Exit codes: 0 done; 2 a usage error, a plug-in that cannot be loaded or a file that cannot be\n"
+    "written; 1 anything else.";
+
+std::string Footer(const char* examples) { return std::string(kExitCodes) + "\n\nExamples:\n" + examples; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"vardex-host: loads the Vardex effect plug-in, runs it and shows its dialog"};
@@ -13,13 +24,17 @@ int main(int argc, char** argv) {
     HostOptions infoOptions;
     CLI::App* info = app.add_subcommand("info", "Print what the plug-in reports about itself and its pins");
     AddHostOptions(*info, infoOptions);
+    info->footer(Footer("  vardex-host info\n  vardex-host info --block 1024 --host-fs 44100"));
 
     HostOptions runOptions;
     RunOptions run;
     CLI::App* runCommand = app.add_subcommand("run", "Create an instance, process blocks, stop, and summarise");
     AddHostOptions(*runCommand, runOptions);
-    runCommand->add_option("--blocks", run.blocks, "Number of blocks to process")->check(CLI::Range(1, 100000000));
-    runCommand->add_flag("--realtime", run.realtime, "Pace processing at the block rate");
+    runCommand->add_option_function<std::string>(
+        "--blocks", [&run](const std::string& text) { run.blocks = ParseWholeOption("--blocks", text, 1, 100000000); },
+        "Number of blocks to process, 1 to 100000000 (default " + std::to_string(run.blocks) + ")");
+    runCommand->add_flag("--realtime", run.realtime, "Pace processing at the block rate (default: as fast as it goes)");
+    runCommand->footer(Footer("  vardex-host run --blocks 100\n  vardex-host run --blocks 480 --realtime --host-fs 44100"));
 
     HostOptions designHost;
     DesignOptions design;
@@ -33,6 +48,7 @@ int main(int argc, char** argv) {
     CLI::App* serveCommand = app.add_subcommand("serve", "Show the dialog in a browser, processing live, with projects");
     AddHostOptions(*serveCommand, serveHost);
     AddServeOptions(*serveCommand, serve);
+    serveCommand->footer(Footer("  vardex-host serve\n  vardex-host serve --port 8080 --project my.vdx --block 1024"));
 
     try {
         app.parse(argc, argv);

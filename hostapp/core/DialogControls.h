@@ -25,6 +25,8 @@ constexpr int kHilbert = 6022;
 constexpr int kStatus = 6024;
 constexpr int kSetPath = 6025;
 constexpr int kWriteIr = 6027;
+constexpr int kGang12 = 6028;
+constexpr int kGang34 = 6029;
 constexpr int kGraph = 123456;
 
 // Entries of the output format list.

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 
+#include "hostapp/core/DecimalText.h"
 #include "hostapp/core/DialogControls.h"
 #include "platform/window/Messages.h"
 
@@ -44,15 +44,11 @@ const WindowSnapshot* FindControl(const WindowSnapshot& window, int id) {
     return nullptr;
 }
 
-double LeadingNumber(const std::string& text) {
-    const std::string head = text.substr(0, kReadChars);
-    return std::strtod(head.c_str(), nullptr);
-}
+double LeadingNumber(const std::string& text) { return LeadingDecimal(std::string_view(text).substr(0, kReadChars)); }
 
 int32_t LeadingInteger(const std::string& text) {
-    const std::string head = text.substr(0, kReadChars);
-    const long long value = std::strtoll(head.c_str(), nullptr, 10);
-    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+    const int64_t value = LeadingWhole(std::string_view(text).substr(0, kReadChars));
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 class DialogReader {
