@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
 #include "controls/GraphPicture.h"
 #include "controls/Spectrum.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Painter.h"
 
 namespace vardex::controls {
 namespace {
@@ -170,6 +172,41 @@ TEST_F(GraphPictureOfALowPass, LabelsStandNearTheirAnchors) {
   }
   // Nothing bright in the empty band between the label row and the plot's top line.
   EXPECT_EQ(BrightPixels(surface, 30, 17, 305, 19), 0);
+}
+
+// The labels pixel for pixel: a reference picture with only the labels, each drawn as
+// stroked "Arial" 8-pixel outlines in RGB(240,240,240), centred on its anchor with its top
+// there, agrees with the graph's picture wherever no grid, frame or curve can reach.
+TEST_F(GraphPictureOfALowPass, LabelsHaveTheirPlacesSizeAndColour) {
+  Surface reference(kLayout.clientWidth, kLayout.clientHeight);
+  {
+    vardex::gfx::Painter painter(reference);
+    painter.FillRect({kBackground}, 0, 0, kLayout.clientWidth, kLayout.clientHeight);
+    const vardex::gfx::Pen pen{{240, 240, 240}};
+    const vardex::gfx::Font font{"Arial", 8};
+    char text[32];
+    for (int i = 1; i <= 10; ++i) {
+      std::snprintf(text, sizeof text, "%1.1f", i * 24000.0 / 11000);
+      painter.DrawTextOutline(pen, font, text, {30 + 23 * i, 7});
+    }
+    painter.DrawTextOutline(pen, font, "kHz", {30 + kLayout.clientWidth - 40, 7});
+    painter.DrawTextOutline(pen, font, "dB", {12, 5});
+    for (int k = 0; k < kGridLevels; ++k) {
+      std::snprintf(text, sizeof text, "%1.1f", geometry.levelDb[k]);
+      painter.DrawTextOutline(pen, font, text, {12, kPlotTop - geometry.levelY[k]});
+    }
+  }
+  int labelPixels = 0;
+  for (int y = 0; y < kLayout.clientHeight; ++y) {
+    for (int x = 0; x < kLayout.clientWidth; ++x) {
+      // Above the plot's top line (row 20) away from the left axis (column 29), and left of it.
+      const bool awayFromLines = (y <= 18 && (x <= 26 || x >= 32)) || x <= 26;
+      if (!awayFromLines) continue;
+      ASSERT_EQ(At(surface, x, y), At(reference, x, y)) << x << "," << y;
+      labelPixels += At(reference, x, y) != kBackground;
+    }
+  }
+  EXPECT_GT(labelPixels, 300);
 }
 
 // The frequency labels follow the Nyquist frequency, and nothing else changes with it.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/Graph.h"
 #include "dialog/ControlIds.h"
 #include "tests/dialog/DialogHost.h"
 
@@ -385,6 +386,76 @@ TEST(DesignDriver, TooLongForThePinStillShowsTheNewDesign) {
     EXPECT_EQ(ui.p().m_outLength, 243);
     EXPECT_NE(ui.GraphPixelsVersion(), graph);
 }
+
+// The graph plots the designed coefficients (window times ideal response),
+// not the window or the ideal response alone.
+TEST(DesignDriver, TheGraphPlotsTheDesignedCoefficients) {
+    FakeHost host;
+    Instance ui(host);
+    ui.Click(IDC_UPDATE);
+    Graph& graph = *ui.p().m_dialog.m_graph;
+    const auto plotted = graph.Points();
+    const int32_t n = ui.p().m_length;
+    for (const double* other : {ui.p().m_window, ui.p().m_ideal}) {
+        graph.SetResponse(other, n);
+        EXPECT_NE(graph.Points(), plotted);
+    }
+    const std::vector<double> taps = ui.Taps();
+    graph.SetResponse(taps.data(), static_cast<int>(taps.size()));
+    EXPECT_EQ(graph.Points(), plotted);
+}
+
+// ReadParameters reads a field only for the types that use it; otherwise it
+// reads nothing and designs nothing. A read designs, and the output follows the
+// bypass box (unchecked here) even where m_bypass said otherwise.
+struct GatingRow {
+    int which;
+    int32_t type;
+    bool read;
+};
+
+class ReadParametersGating : public testing::TestWithParam<GatingRow> {};
+
+TEST_P(ReadParametersGating, ReadsOnlyTheFieldsTheTypeUses) {
+    const GatingRow& row = GetParam();
+    FakeHost host;
+    Instance ui(host);
+    PlugIn& p = ui.p();
+    struct Field {
+        int id;
+        double PlugIn::*member;
+    };
+    const Field field = row.which == 1   ? Field{IDC_F2, &PlugIn::m_f2}
+                        : row.which == 2 ? Field{IDC_F4, &PlugIn::m_f4}
+                                         : Field{IDC_APASS, &PlugIn::m_aPass};
+    const double before = p.*field.member;
+    ::SetDlgItemText(ui.Dialog(), field.id, "1234.5");
+    p.m_bypass = PlugIn::kBypassed;
+    host.ClearCalls();
+    p.ReadParameters(row.which, row.type);
+    if (row.read) {
+        EXPECT_EQ(p.*field.member, 1234.5);
+        EXPECT_EQ(host.CallsOf(OpGetOutputPin).size(), 1u);
+        EXPECT_EQ(p.m_bypass, 0);
+    } else {
+        EXPECT_EQ(p.*field.member, before);
+        EXPECT_TRUE(host.calls.empty());
+        EXPECT_EQ(p.m_bypass, PlugIn::kBypassed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodesAndTypes, ReadParametersGating,
+    testing::Values(GatingRow{1, 1, true}, GatingRow{1, -1, true}, GatingRow{1, 2, true}, GatingRow{1, 3, true},
+                    GatingRow{1, 4, false}, GatingRow{1, 5, false}, GatingRow{1, 0, false},
+                    GatingRow{2, 2, true}, GatingRow{2, 3, true}, GatingRow{2, 1, false}, GatingRow{2, -1, false},
+                    GatingRow{2, 4, false}, GatingRow{2, 5, false}, GatingRow{2, 7, false},
+                    GatingRow{5, 1, true}, GatingRow{5, -1, true}, GatingRow{5, 2, true}, GatingRow{5, 3, true},
+                    GatingRow{5, 4, false}, GatingRow{5, 5, false}, GatingRow{5, 0, false}),
+    [](const testing::TestParamInfo<GatingRow>& info) {
+        return "Code" + std::to_string(info.param.which) + "Type" +
+               (info.param.type < 0 ? "Minus" + std::to_string(-info.param.type) : std::to_string(info.param.type));
+    });
 
 }  // namespace
 }  // namespace vardex::test

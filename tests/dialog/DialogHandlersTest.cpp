@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "controls/Graph.h"
 #include "dialog/ControlIds.h"
 #include "dialog/PropDialogTemplate.h"
 #include "platform/window/WindowSystem.h"
@@ -100,6 +102,94 @@ TEST(DialogInit, CreatesTheTemplatesControlsInOrder) {
         {-1, ""}, {-1, ""}};
     EXPECT_EQ(controls, expected);
     EXPECT_EQ(vardex::dialog::PropertiesTemplate().items.size(), 43u);
+}
+
+// The 43 controls of template 6000 as the dialog's layout table gives them:
+// kind, place and size in dialog units, and the styles that matter.
+struct TemplateRow {
+    WindowKind kind;
+    int x, y, cx, cy;
+    DWORD style;
+};
+
+TEST(DialogInit, CreatesEveryControlAtItsPlaceWithItsStyles) {
+    using K = WindowKind;
+    constexpr DWORD kField = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+    constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+    constexpr DWORD kGangBox = BS_AUTOCHECKBOX | BS_PUSHLIKE | BS_VCENTER | WS_TABSTOP;
+    constexpr DWORD kRadio = BS_AUTORADIOBUTTON;
+    const TemplateRow expected[] = {
+        {K::ComboBox, 11, 15, 72, 87, kList},
+        {K::ComboBox, 11, 30, 72, 52, kList},
+        {K::Edit, 11, 45, 40, 13, kField},
+        {K::Edit, 124, 76, 42, 13, kField},
+        {K::Edit, 195, 76, 42, 13, kField},
+        {K::Edit, 124, 92, 42, 13, kField},
+        {K::Edit, 195, 92, 42, 13, kField},
+        {K::Edit, 124, 108, 42, 13, kField},
+        {K::Edit, 195, 108, 42, 13, kField},
+        {K::CheckBox, 168, 76, 26, 13, kGangBox},
+        {K::CheckBox, 168, 92, 26, 13, kGangBox},
+        {K::RadioButton, 21, 81, 51, 9, kRadio | WS_GROUP | WS_TABSTOP},
+        {K::RadioButton, 21, 93, 51, 9, kRadio},
+        {K::RadioButton, 21, 105, 53, 9, kRadio},
+        {K::RadioButton, 21, 117, 53, 9, kRadio},
+        {K::RadioButton, 21, 129, 53, 9, kRadio},
+        {K::RadioButton, 21, 141, 53, 9, kRadio},
+        {K::CheckBox, 230, 159, 33, 11, BS_AUTOCHECKBOX | BS_LEFTTEXT | BS_RIGHT | BS_BOTTOM | WS_TABSTOP},
+        {K::CheckBox, 150, 41, 50, 12, BS_AUTOCHECKBOX | BS_LEFTTEXT | BS_RIGHT | WS_TABSTOP},
+        {K::Edit, 139, 25, 61, 13, kField | WS_DISABLED},
+        {K::PushButton, 203, 25, 38, 26, BS_PUSHBUTTON | BS_MULTILINE | WS_TABSTOP},
+        {K::Static, 55, 48, 25, 9, SS_LEFT},
+        {K::GroupBox, 7, 7, 81, 58, BS_GROUPBOX},
+        {K::Static, 251, 78, 9, 9, SS_LEFT},
+        {K::Static, 99, 78, 11, 9, SS_LEFT},
+        {K::Static, 98, 110, 24, 9, SS_LEFT},
+        {K::Static, 241, 110, 24, 9, SS_LEFT},
+        {K::Static, 251, 94, 9, 9, SS_LEFT},
+        {K::Static, 99, 94, 13, 9, SS_LEFT},
+        {K::GroupBox, 7, 67, 81, 90, BS_GROUPBOX},
+        {K::Edit, 124, 123, 42, 15, kField | WS_DISABLED},
+        {K::Static, 98, 126, 24, 9, SS_LEFT},
+        {K::Static, 103, 22, 33, 18, SS_LEFT},
+        {K::Static, 168, 125, 92, 12, SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_SUNKEN | WS_DISABLED},
+        {K::GroupBox, 94, 67, 173, 76, BS_GROUPBOX},
+        {K::PushButton, 7, 160, 36, 13, BS_PUSHBUTTON | WS_TABSTOP},
+        {K::Edit, 44, 160, 144, 12, kField | ES_READONLY},
+        {K::CheckBox, 93, 146, 59, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+        {K::GroupBox, 94, 7, 173, 58, BS_GROUPBOX},
+        {K::PushButton, 198, 160, 21, 11, BS_PUSHBUTTON | WS_TABSTOP},
+        {K::GroupBox, 280, 6, 219, 137, BS_GROUPBOX},
+        {K::GroupBox, 193, 153, 30, 20, BS_GROUPBOX},
+        {K::GroupBox, 226, 153, 41, 20, BS_GROUPBOX},
+    };
+    FakeHost host;
+    Instance ui(host);
+    const auto snapshot = SnapshotWindowTree(ui.Dialog());
+    ASSERT_TRUE(snapshot);
+    std::vector<const WindowSnapshot*> controls;
+    for (const WindowSnapshot& c : snapshot->root.children) {
+        if (c.kind != WindowKind::Custom) controls.push_back(&c);  // all but the graph
+    }
+    ASSERT_EQ(controls.size(), std::size(expected));
+    const auto& items = vardex::dialog::PropertiesTemplate().items;
+    ASSERT_EQ(items.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(testing::Message() << "control " << i + 1 << ", id " << controls[i]->id);
+        const TemplateRow& row = expected[i];
+        const WindowSnapshot& c = *controls[i];
+        EXPECT_EQ(c.kind, row.kind);
+        EXPECT_EQ(c.rect.left, row.x * 6 / 4);
+        EXPECT_EQ(c.rect.top, row.y * 13 / 8);
+        EXPECT_EQ(c.rect.right, (row.x + row.cx) * 6 / 4);
+        // A closed drop-down list is one line high; the template's height is its open list.
+        if (row.kind != WindowKind::ComboBox) {
+            EXPECT_EQ(c.rect.bottom, (row.y + row.cy) * 13 / 8);
+        }
+        // The initialisation enables and disables controls; the template says how they start.
+        EXPECT_EQ(c.style & ~DWORD{WS_DISABLED}, (row.style | WS_CHILD | WS_VISIBLE) & ~DWORD{WS_DISABLED});
+        EXPECT_EQ(items[i].style & WS_DISABLED, row.style & WS_DISABLED);
+    }
 }
 
 TEST(DialogInit, PlacesTheGraphRightOfTheNarrowLayout) {
@@ -238,6 +328,33 @@ TEST(HostFs, SwitchesBetweenTheHostsAndTheTypedRate) {
     ui.Click(IDC_HOST_FS);
     EXPECT_EQ(ui.p().m_fs, 44100);
     EXPECT_EQ(ui.p().m_length, 223);
+}
+
+// HostValueChanged: index 0 does nothing; index 1 takes the rate only while
+// the host-Fs box is checked, and designs again either way.
+TEST(HostFs, HostValueChangedTakesTheRateOnlyWhileTheBoxIsChecked) {
+    FakeHost host;
+    Instance ui(host);
+    ui.Click(IDC_UPDATE);
+    host.ClearCalls();
+    ui.p().HostValueChanged(44100, 0);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(ui.p().m_fs, 48000);
+    EXPECT_EQ(ui.p().m_length, 243);
+
+    ui.p().HostValueChanged(44100, 1);
+    EXPECT_EQ(ui.p().m_fs, 44100);
+    EXPECT_EQ(ui.p().m_length, 223);
+    EXPECT_EQ(ui.p().m_dialog.m_graph->Nyquist(), 22050);
+
+    ui.Click(IDC_HOST_FS);  // unchecked: the field's 48000
+    ASSERT_EQ(ui.p().m_fs, 48000);
+    host.ClearCalls();
+    ui.p().HostValueChanged(32000, 1);
+    EXPECT_EQ(ui.p().m_fs, 48000);
+    EXPECT_EQ(ui.p().m_dialog.m_graph->Nyquist(), 24000);
+    EXPECT_EQ(host.CallsOf(OpGetOutputPin).size(), 1u);  // the design ran again
+    EXPECT_EQ(ui.p().m_length, 243);
 }
 
 // The format list announces the output pin's format with opcode 7.
@@ -405,6 +522,21 @@ TEST(Running, EditsReadTheFieldsBack) {
     ui.Click(IDC_HIGH_PASS);
     EXPECT_EQ(ui.p().m_filterType, PlugIn::kHighPass);
     EXPECT_EQ(ui.Staged()[111], ui.Taps()[111]);
+}
+
+// StopProcessing opens the format list again; with "VarLen" selected it also
+// enables the Length field, while the sample-type list stays disabled.
+TEST(Running, StopWithVarLenEnablesTheFormatListAndTheLength) {
+    FakeHost host;
+    Instance ui(host);
+    ui.Select(IDC_FORMAT, 1);
+    ui.p().StartProcessing();
+    for (int id : {IDC_FORMAT, IDC_SAMPLE_TYPE, IDC_LENGTH}) EXPECT_FALSE(ui.Enabled(id)) << id;
+    ui.p().StopProcessing();
+    EXPECT_EQ(ui.p().m_running, 0);
+    EXPECT_TRUE(ui.Enabled(IDC_FORMAT));
+    EXPECT_TRUE(ui.Enabled(IDC_LENGTH));
+    EXPECT_FALSE(ui.Enabled(IDC_SAMPLE_TYPE));
 }
 
 TEST(Keys, EscapeAndEnterLeaveTheDialogOpenTheCloseBoxHidesIt) {

@@ -207,6 +207,28 @@ TEST(LoadSettings, WithTheHostsRateKeepsItAndDesignsOnce) {
     EXPECT_FALSE(ui.Enabled(IDC_SAMPLE_TYPE));
 }
 
+// The boxes show the restored flags: gang flags 0 uncheck the gang boxes, and
+// a "write IR" item other than 1 unchecks its box, so box and flag never disagree.
+TEST(LoadSettings, BoxesFollowTheGangFlagsAndOnlyOneChecksWriteIr) {
+    FakeHost host;
+    Instance ui(host);
+    for (int32_t writeIr : {0, 2, -1, 256}) {
+        SCOPED_TRACE(writeIr);
+        for (int id : {IDC_GANG12, IDC_GANG34, IDC_WRITE_IR}) {
+            if (!ui.Checked(id)) ui.Click(id);
+        }
+        ASSERT_EQ(ui.p().m_gang12, 1);
+        Restore(ui, BuildRecord({.gang12 = 0, .gang34 = 0, .writeIr = writeIr}));
+        EXPECT_FALSE(ui.Checked(IDC_GANG12));
+        EXPECT_FALSE(ui.Checked(IDC_GANG34));
+        EXPECT_EQ(ui.p().m_gang12, 0);
+        EXPECT_EQ(ui.p().m_gang34, 0);
+        EXPECT_FALSE(ui.Checked(IDC_WRITE_IR));
+    }
+    Restore(ui, BuildRecord({.gang12 = 1, .gang34 = 1, .writeIr = 1}));
+    for (int id : {IDC_GANG12, IDC_GANG34, IDC_WRITE_IR}) EXPECT_TRUE(ui.Checked(id)) << id;
+}
+
 TEST(LoadSettings, ALengthBelowTwoIsAnnouncedAsTwo) {
     FakeHost host;
     Instance ui(host);
