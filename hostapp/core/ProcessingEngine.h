@@ -2,7 +2,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 #include "hostapp/core/HostInstance.h"
@@ -15,12 +17,16 @@ public:
     ProcessingEngine& operator=(const ProcessingEngine&) = delete;
 
     // Starts the instance (StartProcessing, on the calling UI thread) and then
-    // the processing thread. Paced at block size / sampling frequency when
-    // realtime, as fast as possible otherwise; stops by itself after maxBlocks
-    // blocks when maxBlocks > 0.
+    // the processing thread, whose first block follows at once. Paced at block
+    // size / sampling frequency when realtime, as fast as possible otherwise;
+    // stops by itself after maxBlocks blocks when maxBlocks > 0.
     void Start(bool realtime, int64_t maxBlocks = 0);
-    // Stops the processing thread, then the instance (StopProcessing).
+    // Stops the processing thread, then the instance (StopProcessing). The
+    // thread's wait for its next block ends at once, however long the block period.
     void Stop();
+    // The host's block size or sampling frequency changed: the wait for the
+    // next block is measured again with the new period. Any thread.
+    void ValuesChanged();
     bool Running() const { return m_thread.joinable(); }
     // True once the processing thread has ended: maxBlocks blocks processed, or stopped.
     bool Finished() const { return m_finished.load(); }
@@ -28,11 +34,15 @@ public:
 
 private:
     void Loop(bool realtime, int64_t maxBlocks);
+    // Waits until `due` plus the current block period, or until stopped; returns false when stopped.
+    bool WaitForNextBlock(std::chrono::steady_clock::time_point& due);
 
     HostInstance& m_instance;
     const HostValues& m_values;
     std::thread m_thread;
-    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;  // guards m_stop for the condition's wait
+    std::condition_variable m_wake;
+    bool m_stop = false;
     std::atomic<bool> m_finished{false};
     std::atomic<int64_t> m_blocks{0};
 };
