@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "hostapp/cli/Commands.h"
+#include "hostapp/serve/RequestChecks.h"
 #include "hostapp/serve/ServeSession.h"
+#include "hostapp/serve/StatePublisher.h"
 #include "hostapp/serve/WebApi.h"
 #include "hostapp/serve/WebServer.h"
 #include "platform/window/MessageQueue.h"
@@ -69,6 +71,7 @@ int RunServe(const HostOptions& options, const ServeOptions& serve) {
     WebApi api(session, token);
     WebServer server(api, token);
     const int port = server.Start(serve.port);
+    StatePublisher publisher(session, api, server);
 
     const DWORD uiThread = GetCurrentThreadId();
     std::thread signalWaiter([&session, signals, uiThread] {
@@ -89,6 +92,7 @@ int RunServe(const HostOptions& options, const ServeOptions& serve) {
 
     session.Interrupt();
     session.CancelPrompt();
+    publisher.Stop();
     StopWhilePumping([&server] { server.Stop(); });
     session.Close();
     pthread_kill(signalWaiter.native_handle(), SIGUSR1);

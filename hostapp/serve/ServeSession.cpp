@@ -76,6 +76,14 @@ bool ServeSession::IsDialogWindow(HWND hwnd) const {
     return hwnd != nullptr && IsWindow(hwnd) && (hwnd == m_dialog || IsChild(m_dialog, hwnd));
 }
 
+HWND ServeSession::FocusedWindow() const {
+    struct Query {
+        HWND focus = nullptr;
+    } query;
+    RunOnWindowThread(m_dialog, [](void* context) { static_cast<Query*>(context)->focus = GetFocus(); }, &query);
+    return IsDialogWindow(query.focus) ? query.focus : m_dialog;
+}
+
 void ServeSession::Open(bool startProcessing) {
     if (!m_projectPath.empty() && fs::exists(m_projectPath)) LoadProjectOnUi(m_projectPath);
     SetSaveFileProvider([this](const SaveFileQuery& query, SaveFileAnswer answer) { OnSaveFileQuery(query, answer); });
@@ -241,6 +249,7 @@ void ServeSession::SetSampleRate(int32_t hz) {
     RefuseWhilePrompt();
     RunOnUi([this, hz] {
         m_session.Values().sampleRate = hz;
+        m_engine.ValuesChanged();
         m_instance.Effect()->HostValueChanged(hz, 1);
     });
     Touch();

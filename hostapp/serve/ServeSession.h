@@ -66,6 +66,9 @@ public:
     HWND Dialog() const { return m_dialog; }
     // A window that input may go to: the dialog or one of its descendants.
     bool IsDialogWindow(HWND hwnd) const;
+    // The UI thread's focus window when it lies in the dialog, else the dialog. Not on the UI thread's behalf
+    // while it waits for this thread.
+    HWND FocusedWindow() const;
 
     // UI thread, before the server starts: loads the project file when it
     // exists (CommandError when it cannot), shows the dialog, starts processing.
@@ -74,7 +77,7 @@ public:
     void Close();
 
     // Grows with every change of host state that the window system does not
-    // see (processing started, values, prompt); added to its version for long polls.
+    // see (processing started, values, prompt); added to its version for the page's state.
     uint64_t HostVersion() const;
     uint64_t Version() const;
     // Waits until Version() differs from seen or timeoutMs passes; returns Version().
@@ -109,7 +112,7 @@ public:
     // one that opened an answered prompt included), or timeoutMs passes. Not
     // on the UI thread.
     void WaitForInputIdle(int timeoutMs) const;
-    // Makes waits (WaitForChange) return at once: the server is closing.
+    // Makes waits (WaitForChange) return at once, now and later: the server is closing.
     void Interrupt();
 
 private:

@@ -19,7 +19,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kMaxPollMs = 25000;
 // Blocks longer than this are sent as per-bucket minima and maxima.
 constexpr size_t kMaxOutputValues = 4096;
 constexpr size_t kOutputBuckets = 2048;
@@ -139,17 +138,6 @@ bool BoolField(const json& body, const char* name) {
     return it != body.end() && it->is_boolean() && it->get<bool>();
 }
 
-uint64_t QueryNumber(const WebRequest& request, const char* name, uint64_t fallback) {
-    const auto it = request.query.find(name);
-    if (it == request.query.end()) return fallback;
-    uint64_t value = 0;
-    const auto [end, error] = std::from_chars(it->second.data(), it->second.data() + it->second.size(), value);
-    if (error != std::errc() || end != it->second.data() + it->second.size()) {
-        throw ServeError{400, std::string(name) + " must be a whole number", ""};
-    }
-    return value;
-}
-
 // The window an input names: "h" (the handle from the snapshot) or "id" (a control id).
 HWND TargetWindow(const ServeSession& session, const json& body) {
     HWND hwnd = nullptr;
@@ -173,7 +161,8 @@ UINT KeyCode(const std::string& key) {
     if (key == "Escape") return VK_ESCAPE;
     if (key == "Tab") return VK_TAB;
     if (key == "Space") return VK_SPACE;
-    throw ServeError{400, "unknown key " + key + " (Enter, Escape, Tab or Space)", ""};
+    if (key == "Backspace") return VK_BACK;
+    throw ServeError{400, "unknown key " + key + " (Enter, Escape, Tab, Space or Backspace)", ""};
 }
 
 }  // namespace
@@ -196,7 +185,7 @@ WebResponse WebApi::Route(const WebRequest& request) {
         if (!get) return Error(405, "only GET serves the page");
         return Page(path == "/" ? "/index.html" : path);
     }
-    if (get && path == "/api/state") return State(request);
+    if (get && path == "/api/state") return State();
     if (get && path == "/api/graph.png") return Graph(request);
     if (get && path == "/api/output") return Output();
     if (post && path == "/api/input") return Input(request.body);
@@ -220,14 +209,7 @@ WebResponse WebApi::Page(const std::string& path) const {
     return {200, std::string(asset->contentType), std::move(body)};
 }
 
-WebResponse WebApi::State(const WebRequest& request) const {
-    if (request.query.count("since")) {
-        const uint64_t since = QueryNumber(request, "since", 0);
-        const int timeout = static_cast<int>(std::min<uint64_t>(QueryNumber(request, "timeout", 20000), kMaxPollMs));
-        m_session.WaitForChange(since, timeout);
-    }
-    return Json(StateJson(m_session));
-}
+WebResponse WebApi::State() const { return Json(StateJson(m_session)); }
 
 WebResponse WebApi::Graph(const WebRequest& request) const {
     HWND window = GetDlgItem(m_session.Dialog(), dialog_controls::kGraph);
@@ -274,30 +256,38 @@ WebResponse WebApi::Input(const std::string& text) {
         HWND dialog = m_session.Dialog();
         inject = [dialog] { return InputClose(dialog) != FALSE; };
     } else {
-        HWND hwnd = TargetWindow(m_session, body);
+        // The window: named now, or the focus as it is when the input's turn comes.
+        std::function<HWND()> target;
+        if (BoolField(body, "focused")) {
+            ServeSession* session = &m_session;
+            target = [session] { return session->FocusedWindow(); };
+        } else {
+            HWND hwnd = TargetWindow(m_session, body);
+            target = [hwnd] { return hwnd; };
+        }
         if (action == "focus") {
-            inject = [hwnd] { return InputFocus(hwnd) != FALSE; };
+            inject = [target] { return InputFocus(target()) != FALSE; };
         } else if (action == "click") {
-            inject = [hwnd] { return InputClick(hwnd) != FALSE; };
+            inject = [target] { return InputClick(target()) != FALSE; };
         } else if (action == "type" || action == "setText") {
             std::string typed = StringField(body, "text");
             if (typed.size() > kMaxTypedText) throw ServeError{400, "the text is too long", ""};
             if (typed.find('\0') != std::string::npos) throw ServeError{400, "the text holds a NUL character", ""};
             if (action == "type") {
-                inject = [hwnd, typed] { return InputType(hwnd, typed.c_str()) != FALSE; };
+                inject = [target, typed] { return InputType(target(), typed.c_str()) != FALSE; };
             } else {
-                inject = [hwnd, typed] { return InputSetEditText(hwnd, typed.c_str()) != FALSE; };
+                inject = [target, typed] { return InputSetEditText(target(), typed.c_str()) != FALSE; };
             }
         } else if (action == "key") {
             const UINT vk = KeyCode(StringField(body, "key"));
             const UINT modifiers = BoolField(body, "shift") ? static_cast<UINT>(MOD_SHIFT) : 0u;
-            inject = [hwnd, vk, modifiers] { return InputKey(hwnd, vk, modifiers) != FALSE; };
+            inject = [target, vk, modifiers] { return InputKey(target(), vk, modifiers) != FALSE; };
         } else if (action == "wheel") {
             const int delta = static_cast<int>(std::clamp<int64_t>(IntField(body, "delta", 0), -120 * 100, 120 * 100));
-            inject = [hwnd, delta] { return InputWheel(hwnd, delta) != FALSE; };
+            inject = [target, delta] { return InputWheel(target(), delta) != FALSE; };
         } else if (action == "select") {
             const int index = static_cast<int>(std::clamp<int64_t>(IntField(body, "index", -1), -1, 1 << 20));
-            inject = [hwnd, index] { return InputSelectCombo(hwnd, index) != FALSE; };
+            inject = [target, index] { return InputSelectCombo(target(), index) != FALSE; };
         } else {
             throw ServeError{400, "unknown action " + action, ""};
         }
@@ -358,3 +348,40 @@ WebResponse WebApi::ProjectControl(const std::string& action, const std::string&
     WaitForQueueIdle(m_session.Dialog());
     return Json(StateJson(m_session));
 }
+
+std::string WebApi::HandleMessage(const std::string& text) {
+    const json message = json::parse(text, nullptr, false);
+    json id = nullptr;
+    WebResponse answer;
+    if (!message.is_object()) {
+        answer = Error(400, "a message is a JSON object");
+    } else {
+        if (const auto it = message.find("id"); it != message.end() && (it->is_number_integer() || it->is_string())) id = *it;
+        WebRequest request;
+        const auto method = message.find("method");
+        const auto path = message.find("path");
+        const auto body = message.find("body");
+        const auto query = message.find("query");
+        request.method = method != message.end() && method->is_string() ? method->get<std::string>() : "GET";
+        request.path = path != message.end() && path->is_string() ? path->get<std::string>() : "";
+        if (body != message.end() && !body->is_null()) request.body = body->dump();
+        if (query != message.end() && query->is_object()) {
+            for (const auto& [name, value] : query->items()) {
+                if (value.is_string()) request.query.emplace(name, value.get<std::string>());
+            }
+        }
+        if (request.path.rfind("/api/", 0) != 0 || request.path == "/api/graph.png") {
+            answer = Error(404, "not a route of the WebSocket: " + request.path);
+        } else {
+            answer = Handle(request);
+        }
+    }
+    return "{\"type\":\"reply\",\"id\":" + id.dump() + ",\"status\":" + std::to_string(answer.status) +
+           ",\"body\":" + answer.body + "}";
+}
+
+std::string WebApi::StateMessage() const { return "{\"type\":\"state\",\"body\":" + State().body + "}"; }
+
+std::string WebApi::OutputMessage() const { return "{\"type\":\"output\",\"body\":" + Output().body + "}"; }
+
+std::vector<std::string> WebApi::WelcomeMessages() const { return {StateMessage(), OutputMessage()}; }

@@ -4,14 +4,25 @@
 //   GET  /                 the page (the token written into it)
 //   GET  /app.js, ...      the page's scripts and style sheet
 //   GET  /api/state        the dialog's snapshot, the host's state and the open
-//                          path prompt; ?since=V waits (up to ?timeout= ms) until
-//                          the version differs from V
+//                          path prompt
 //   GET  /api/graph.png    the graph window's pixels (?h=: another window's of the dialog)
 //   GET  /api/output       the block that the last processing call produced
 //   POST /api/input        one user input to a window of the dialog
 //   POST /api/prompt       the answer to the path prompt
 //   POST /api/host/show, /api/host/start, /api/host/stop, /api/host/values
 //   POST /api/project/save, /api/project/load
+//   GET  /api/ws           the page's WebSocket (WebServer): every route above
+//                          but the picture, as messages, and the state pushed
+//
+// Messages on the WebSocket, as JSON objects:
+//   page to host   {"type":"auth","token":T} first, unless the upgrade carried the token;
+//                  then {"id":N,"method":"POST","path":"/api/input","body":{...}}
+//   host to page   {"type":"reply","id":N,"status":S,"body":{...}} for each, in order;
+//                  {"type":"state","body":...} and {"type":"output","body":...} pushed
+//
+// Inputs ({"action":...} to /api/input) name their window by "h" or "id", or
+// with "focused":true the window that has the focus when the input's turn
+// comes, so keys typed after a Tab reach the field that the Tab focused.
 //
 // Any thread; several requests may be handled at once.
 #pragma once
@@ -40,11 +51,18 @@ class WebApi {
 public:
     WebApi(ServeSession& session, std::string token) : m_session(session), m_token(std::move(token)) {}
     WebResponse Handle(const WebRequest& request);
+    // One WebSocket message: the reply to send back.
+    std::string HandleMessage(const std::string& text);
+    // What a page gets first when its WebSocket is authenticated: the state and the output.
+    std::vector<std::string> WelcomeMessages() const;
+    // The pushed messages.
+    std::string StateMessage() const;
+    std::string OutputMessage() const;
 
 private:
     WebResponse Route(const WebRequest& request);
     WebResponse Page(const std::string& path) const;
-    WebResponse State(const WebRequest& request) const;
+    WebResponse State() const;
     WebResponse Graph(const WebRequest& request) const;
     WebResponse Output() const;
     WebResponse Input(const std::string& body);

@@ -1,40 +1,53 @@
-// WebServer: the HTTP server of `vardex-host serve` on 127.0.0.1, and the checks
-// that every request passes before WebApi sees it.
+// WebServer: the HTTP and WebSocket server of `vardex-host serve` on 127.0.0.1,
+// event-driven, with limits on every connection so that no local process or
+// web page can starve it.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 class WebApi;
 
-// Why a request is refused; empty when it may pass. The Host header must name
-// this server (127.0.0.1:port or localhost:port), an Origin header, when there
-// is one, must be this server's own origin, a Sec-Fetch-Site header must say
-// same-origin or none (typed by the user), and the token must come as the
-// query parameter "token" or the header X-Vardex-Token.
-std::string RefusalReason(int port, const std::string& token, std::string_view host,
-                          std::optional<std::string_view> origin, std::optional<std::string_view> fetchSite,
-                          std::string_view queryToken, std::string_view headerToken);
-
-// 128 random bits as 32 hex digits.
-std::string NewToken();
+struct ServerLimits {
+    size_t headerBytes = 8 * 1024;   // request line and headers together
+    size_t headerCount = 64;
+    size_t bodyBytes = 256 * 1024;   // whatever the transfer coding
+    std::chrono::milliseconds requestTimeout{10000};  // a request's headers and body, once the connection is open
+    std::chrono::milliseconds idleTimeout{30000};     // between the requests of a kept-alive connection
+    std::chrono::milliseconds authTimeout{5000};      // a WebSocket's first message with the token
+    size_t maxConnections = 512;     // beyond it the oldest unauthenticated connection is dropped
+    size_t messageBytes = 64 * 1024; // one WebSocket message from an authenticated page
+    size_t queuedBytes = 32u << 20;  // what may wait to be sent to one page before it is dropped
+    size_t workers = 4;              // threads that run the page's requests
+};
 
 class WebServer {
 public:
-    WebServer(WebApi& api, std::string token);
+    WebServer(WebApi& api, std::string token, ServerLimits limits = {});
     ~WebServer();
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
 
-    // Listens on 127.0.0.1:port (0: a port the system chooses) and serves on
-    // threads of its own; returns the port. Throws CommandError when it cannot.
+    // Listens on 127.0.0.1:port (0: a free port the system chooses) and serves
+    // on threads of its own; returns the port. Throws CommandError with one
+    // line when it cannot, as when another program listens on the port.
     int Start(int port);
-    // Stops listening and waits for the requests being served. Any thread.
+    // Stops listening, closes every connection and waits for the requests
+    // being handled. Any thread but the workers'.
     void Stop();
 
+    // Sends a text message to every authenticated WebSocket. When a message of
+    // the same non-empty kind is still waiting to go out on a socket, this one
+    // takes its place there (only the latest state matters). Any thread.
+    void Broadcast(std::string text, std::string_view kind);
+    // The number of authenticated WebSockets. Any thread.
+    size_t PageCount() const;
+
+    struct Core;
+
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<Core> m_core;
 };

@@ -2,11 +2,12 @@
 // dialog at their pixel rectangles and sends what the user does to vardex-host,
 // which delivers it through the window system's input path. The page keeps no
 // state of its own beyond what it is typing: what is checked, enabled or shown
-// is what the last snapshot says.
+// is what the last snapshot says. Everything travels over one WebSocket
+// (transport.js): the page's input in the order the user made it, the host's
+// state pushed back.
 'use strict';
 
-const token = document.querySelector('meta[name="vardex-token"]').content;
-const headers = { 'X-Vardex-Token': token, 'Content-Type': 'application/json' };
+const token = vardexTransport.token;
 
 // Window styles the drawing needs (the desktop's values).
 const WS_BORDER = 0x00800000;
@@ -29,7 +30,10 @@ const view = {
   version: -1,
   windows: new Map(),   // hwnd -> { el, kind, snap }
   pending: 0,           // actions sent and not yet answered
-  setTextQueued: new Set(),
+  // A key that moves the host's focus (Tab) was sent and the page's focus has
+  // not followed yet: what the user types goes to the host's focus, not to the
+  // field the browser still has focused.
+  focusPending: false,
   programmaticFocus: false,
   appliedAt: 0,         // performance.now() of the last applied state
   syncedAt: 0,          // ... and of the last time the controls' texts followed it
@@ -38,32 +42,15 @@ window.vardex = view;  // for tests and traces
 
 // ---- Requests ----------------------------------------------------------------
 
-class RequestError extends Error {
-  constructor(message, status, code) { super(message); this.status = status; this.code = code; }
-}
-
-async function request(path, body) {
-  const response = await fetch(path, {
-    method: body === undefined ? 'GET' : 'POST', headers,
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const type = response.headers.get('Content-Type') || '';
-  const data = type.startsWith('application/json') ? await response.json() : { error: await response.text() };
-  if (!response.ok) throw new RequestError(data.error || response.statusText, response.status, data.code);
-  return data;
-}
-
-// Actions run one after another, in the order the user made them; a body given
-// as a function is built when its turn comes (so typing sends its latest text).
-let chain = Promise.resolve();
+// Actions go out at once, in the order the user made them, and the host
+// handles them in that order; a body given as a function is built as it goes out.
 function act(path, body) {
   view.pending++;
-  const run = chain.then(async () => {
-    const data = await request(path, typeof body === 'function' ? body() : body);
+  const run = vardexTransport.request(path, typeof body === 'function' ? body() : body).then((data) => {
     if (data && data.version !== undefined) applyState(data);
     return data;
   });
-  chain = run.catch(() => {}).finally(() => {
+  run.catch(() => {}).finally(() => {
     view.pending--;
     if (view.pending === 0 && view.state) syncControls(view.state);
   });
@@ -86,24 +73,18 @@ function inform(text) {
   message.classList.toggle('error', false);
 }
 
-// ---- Long poll -----------------------------------------------------------------
+// ---- State from the host -------------------------------------------------------
 
-async function poll() {
-  for (;;) {
-    try {
-      const since = view.version >= 0 ? `?since=${view.version}&timeout=20000` : '';
-      const state = await request(`/api/state${since}`);
-      $('connection').hidden = true;
-      applyState(state);
-    } catch (error) {
-      $('connection').hidden = false;
-      if (error instanceof RequestError && error.status === 403) {
-        $('connection').textContent = 'vardex-host refused this page: ' + error.message;
-      }
-      await new Promise((resolve) => setTimeout(resolve, 1000));
-    }
+vardexTransport.on('state', (state) => applyState(state));
+vardexTransport.on('output', (out) => drawOutput(out));
+vardexTransport.on('connection', (up, reason) => {
+  $('connection').hidden = up;
+  if (!up) {
+    $('connection').textContent = reason
+      ? 'vardex-host refused this page: ' + reason
+      : 'Connection to vardex-host lost; retrying\u2026';
   }
-}
+});
 
 function applyState(state) {
   if (state.version < view.version) return;
@@ -213,6 +194,7 @@ function createControl(snap) {
       el.spellcheck = false;
       el.autocomplete = 'off';
       el.addEventListener('input', () => editTyped(el));
+      el.addEventListener('mousedown', () => controlPressed(el));
       el.addEventListener('keydown', (event) => editKeys(el, event));
       el.addEventListener('focus', () => controlFocused(el));
       el.addEventListener('wheel', (event) => editWheel(el, event), { passive: false });
@@ -329,6 +311,7 @@ function syncControls(state) {
     if (entry.kind === 'combobox' && el.selectedIndex !== snap.selection) el.selectedIndex = snap.selection;
     if (snap.focused && snap.visible) focused = entry;
   }
+  view.focusPending = false;
   if (state.prompt) return;
   const active = document.activeElement;
   const ours = active && active.dataset && view.windows.has(active.dataset.h);
@@ -349,42 +332,57 @@ function entryOf(el) { return view.windows.get(el.dataset.h); }
 
 function controlFocused(el) {
   if (view.programmaticFocus) return;
+  view.focusPending = false;
   const entry = entryOf(el);
   if (entry && entry.snap.focused) return;
   input(() => ({ action: 'focus', h: el.dataset.h }));
 }
 
-// Each change of the text goes out as the whole text, typed over the field's
-// text; queued changes of one field are sent once, with the latest text.
-function editTyped(el) {
-  const h = el.dataset.h;
-  if (view.setTextQueued.has(h)) return;
-  view.setTextQueued.add(h);
-  input(() => {
-    view.setTextQueued.delete(h);
-    return { action: 'setText', h, text: el.value };
-  });
+// A press into a control moves the host's focus there, even when the browser's
+// focus already is in it (it may not have followed a Tab yet).
+function controlPressed(el) {
+  if (!view.focusPending) return;
+  view.focusPending = false;
+  input({ action: 'focus', h: el.dataset.h });
 }
 
-function key(el, name, shift = false) {
-  return input(() => ({ action: 'key', h: el.dataset.h, key: name, shift }));
+// Each change of the text goes out as the whole text, typed over the field's text.
+function editTyped(el) {
+  input({ action: 'setText', h: el.dataset.h, text: el.value });
+}
+
+// Keys of the dialog go to the host's focus window as the host has it when
+// the key's turn comes: a Tab never lands in the field it has left.
+function key(name, shift = false) {
+  return input({ action: 'key', focused: true, key: name, shift });
+}
+
+function dialogKey(event) {
+  if (event.key === 'Enter' || event.key === 'Escape' || event.key === 'Tab') {
+    event.preventDefault();
+    key(event.key, event.shiftKey);
+    if (event.key === 'Tab') view.focusPending = true;
+    return true;
+  }
+  return false;
+}
+
+// While the page's focus lags behind a Tab, typing goes to the host's focus.
+function typedWhileFocusPending(event) {
+  if (!view.focusPending || event.ctrlKey || event.metaKey || event.altKey) return false;
+  event.preventDefault();
+  if (event.key.length === 1) input({ action: 'type', focused: true, text: event.key });
+  else if (event.key === 'Backspace') key('Backspace');
+  return true;
 }
 
 function editKeys(el, event) {
-  if (event.key === 'Enter' || event.key === 'Escape' || event.key === 'Tab') {
-    event.preventDefault();
-    key(el, event.key, event.shiftKey);
-  }
+  if (!dialogKey(event)) typedWhileFocusPending(event);
 }
 
 // Keys of the dialog as a whole on a control that is not an edit.
 function dialogKeys(el, event) {
-  if (event.key === 'Enter' || event.key === 'Escape' || event.key === 'Tab') {
-    event.preventDefault();
-    key(el, event.key, event.shiftKey);
-    return true;
-  }
-  return false;
+  return dialogKey(event) || typedWhileFocusPending(event);
 }
 
 function buttonKeys(event) {
@@ -508,18 +506,7 @@ $('load-project').addEventListener('click', () => {
   hostAction('/api/project/load', { path }, `Project loaded from ${path}`);
 });
 
-// The output pin: the block of the last processing call, a few times a second.
-async function pollOutput() {
-  for (;;) {
-    try {
-      if (!document.hidden) drawOutput(await request('/api/output'));
-    } catch (error) {
-      // The state poll shows a lost connection.
-    }
-    await new Promise((resolve) => setTimeout(resolve, 250));
-  }
-}
-
+// The output pin: the block of the last processing call, pushed a few times a second.
 function drawOutput(out) {
   const shown = out.values ? out.values.length : out.max.length;
   $('output-summary').textContent =
@@ -553,5 +540,4 @@ function drawOutput(out) {
   canvas.dataset.nonZero = String(out.nonZero);
 }
 
-poll();
-pollOutput();
+vardexTransport.connect();

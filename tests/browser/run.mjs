@@ -157,6 +157,34 @@ describe('the Vardex dialog in a browser', () => {
     assert.equal((await controlState(page, ID.f1)).value, '3000');
   });
 
+  dialogTest('keys typed right after Tab land in the field it focused, 50 times over', async ({ page }) => {
+    const settled = () => page.waitForFunction(() => window.vardex.pending === 0);
+    for (let i = 0; i < 50; i++) {
+      const f1 = String(1500 + i);
+      const f2 = String(1200 + i);
+      await typeInto(page, ID.f1, f1);
+      await page.keyboard.press('Tab');
+      await page.keyboard.type(f2);  // no wait for the focus to follow
+      await settled();
+      assert.equal((await controlState(page, ID.f1)).value, f1, `round ${i}: f1`);
+      assert.equal((await controlState(page, ID.f2)).value, f2, `round ${i}: f2`);
+    }
+    // Every Tab counts: four quick ones reach what four slow ones reach.
+    const focusedId = () => page.evaluate(() => document.activeElement?.dataset?.id);
+    await page.click(control(ID.f1));
+    const slow = [];
+    for (let i = 0; i < 4; i++) {
+      await page.keyboard.press('Tab');
+      await settled();
+      slow.push(await focusedId());
+    }
+    assert.equal(new Set(slow).size, 4, `the tab stops ${slow}`);
+    await page.click(control(ID.f1));
+    for (let i = 0; i < 4; i++) await page.keyboard.press('Tab');
+    await settled();
+    assert.equal(await focusedId(), slow[3]);
+  });
+
   dialogTest('the wheel steps Astop', async ({ page }) => {
     await page.hover(control(ID.aStop));
     await page.mouse.wheel(0, -100);

@@ -1,0 +1,50 @@
+// StatePublisher: waits for a change of version, builds the state once, broadcasts it.
+#include "hostapp/serve/StatePublisher.h"
+
+#include <chrono>
+#include <string>
+
+#include "hostapp/serve/ServeSession.h"
+#include "hostapp/serve/WebApi.h"
+#include "hostapp/serve/WebServer.h"
+
+namespace {
+
+// How long one wait for a change lasts, and how often the output pin is looked at.
+constexpr int kSliceMs = 50;
+constexpr auto kOutputPeriod = std::chrono::milliseconds(200);
+
+}  // namespace
+
+StatePublisher::StatePublisher(ServeSession& session, WebApi& api, WebServer& server)
+    : m_session(session), m_api(api), m_server(server), m_thread([this] { Run(); }) {}
+
+void StatePublisher::Stop() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void StatePublisher::Run() {
+    using Clock = std::chrono::steady_clock;
+    uint64_t seen = m_session.Version();
+    std::string lastOutput;
+    Clock::time_point nextOutput = Clock::now();
+    while (!m_stop.load()) {
+        const uint64_t version = m_session.WaitForChange(seen, kSliceMs);
+        if (m_stop.load()) break;
+        const bool changed = version != seen;
+        seen = version;
+        // A page that connects now gets the current state in its welcome.
+        if (m_server.PageCount() == 0) continue;
+        if (changed) m_server.Broadcast(m_api.StateMessage(), "state");
+        const Clock::time_point now = Clock::now();
+        if (changed || now >= nextOutput) {
+            nextOutput = now + kOutputPeriod;
+            std::string output = m_api.OutputMessage();
+            if (output != lastOutput) {
+                lastOutput = output;
+                m_server.Broadcast(std::move(output), "output");
+            }
+        }
+    }
+}
