@@ -328,7 +328,31 @@ int RunDesign(const HostOptions& options, const DesignOptions& design) {
     return report.Stands() ? 0 : 3;
 }
 
-void AddDesignOptions(CLI::App& command, DesignOptions& design) {
+DesignedFilter DesignFilter(const HostOptions& options, const DesignOptions& design) {
+    CheckChoices(design);
+    const StrictValues values = ReadStrictValues(design);
+    HostSession session(options);
+    HostInstance& instance = session.CreateInstance();
+    if (design.load) LoadProject(instance, *design.load);
+    session.PumpUi();
+
+    const HostFacts host{options.blockSize, options.hostFs};
+    DialogDriver dialog(instance.Effect()->GetPropertyWindow());
+    ShowWindow(dialog.Dialog(), SW_SHOWNORMAL);
+    session.PumpUi();
+    EnterDesign(dialog, design);
+    if (!design.asTyped) VerifyEntered(ReadDialogSpecification(dialog.Dialog(), host), design, values);
+    dialog.Click(dc::kUpdate);
+    session.ProcessBlocks(instance, 1, false);
+
+    const DesignReport report = Collect(dialog, instance, host);
+    if (!report.Stands()) throw CommandError{NotStanding(report), 3};
+    DesignedFilter filter{report.samples, report.spec};
+    filter.taps.resize(std::min(report.samples.size(), static_cast<size_t>(report.spec.taps.value_or(0))));
+    return filter;
+}
+
+void AddDesignParameterOptions(CLI::App& command, DesignOptions& design) {
     command.add_option("--type", design.type,
                        "lowpass, highpass, bandpass, bandstop, differentiator or hilbert (default: lowpass)");
     command.add_option("--f1", design.f1, "Edge frequency f1 in Hz (default 2000)");
@@ -344,6 +368,10 @@ void AddDesignOptions(CLI::App& command, DesignOptions& design) {
                        "Output block length for varlen, 2 to 999999 (default: the host's block size)");
     command.add_flag("--as-typed", design.asTyped,
                      "Type the numbers into their fields exactly as given and design with what the dialog makes of them");
+}
+
+void AddDesignOptions(CLI::App& command, DesignOptions& design) {
+    AddDesignParameterOptions(command, design);
     command.add_option("--ir-file", design.irFile, "The plug-in writes the coefficients to this text file");
     command.add_option("--graph", design.graphPng, "Write the dialog's response graph as a PNG image");
     command.add_option("--save", design.save, "Save the project to this file afterwards");

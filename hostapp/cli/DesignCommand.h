@@ -3,8 +3,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hostapp/cli/ExportOptions.h"
+#include "hostapp/core/DialogSpecification.h"
 #include "hostapp/core/HostOptions.h"
 
 struct DesignOptions {
@@ -27,3 +29,14 @@ class App;
 
 void AddDesignOptions(CLI::App& command, DesignOptions& design);
 int RunDesign(const HostOptions& options, const DesignOptions& design);
+
+// For commands that use a design: the parameters only (--type, --f1 .. --f4, --apass,
+// --astop, --fs, --format, --length, --as-typed), and the design run as `design` runs it
+// (with design.load, but no files).
+void AddDesignParameterOptions(CLI::App& command, DesignOptions& design);
+struct DesignedFilter {
+    std::vector<double> taps;
+    DialogSpecification specification;
+};
+// Throws CommandError: exit 3 when the design does not stand (its status line applies).
+DesignedFilter DesignFilter(const HostOptions& options, const DesignOptions& design);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "hostapp/cli/ApplyCommand.h"
 #include "hostapp/cli/Commands.h"
 #include "hostapp/cli/DesignCommand.h"
 #include "hostapp/cli/OptionValues.h"
@@ -43,6 +44,12 @@ int main(int argc, char** argv) {
     AddHostOptions(*designCommand, designHost);
     AddDesignOptions(*designCommand, design);
 
+    HostOptions applyHost;
+    ApplyOptions apply;
+    CLI::App* applyCommand = app.add_subcommand("apply", "Filter an audio file with a design, keeping its format");
+    AddHostOptions(*applyCommand, applyHost);
+    AddApplyOptions(*applyCommand, apply);
+
     HostOptions serveHost;
     ServeOptions serve;
     CLI::App* serveCommand = app.add_subcommand("serve", "Show the dialog in a browser, processing live, with projects");
@@ -54,6 +61,7 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
         if (serveCommand->parsed()) return RunServe(serveHost, serve);
         if (designCommand->parsed()) return RunDesign(designHost, design);
+        if (applyCommand->parsed()) return RunApply(applyHost, apply);
         if (info->parsed()) return RunInfo(infoOptions);
         if (runCommand->parsed()) return RunProcessing(runOptions, run);
     } catch (const CLI::CallForHelp& e) {
