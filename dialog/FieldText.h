@@ -54,15 +54,17 @@ inline int32_t WholeHertz(double fs) {
     return static_cast<int32_t>(fs);
 }
 
-// A number as "%g" prints it.
+// A number's text for a field.
 struct NumberText {
     std::array<char, 32> text{};
     const char* c_str() const { return text.data(); }
 };
 
+// A field's number as "%g" prints it. A value that is no number or infinite
+// (a damaged record's) leaves the field empty: no field ever shows "nan" or "inf".
 inline NumberText FormatG(double value) {
     NumberText t;
-    std::snprintf(t.text.data(), t.text.size(), "%g", value);
+    if (std::isfinite(value)) std::snprintf(t.text.data(), t.text.size(), "%g", value);
     return t;
 }
 

@@ -255,6 +255,10 @@ void ExpectShowable(Instance& ui) {
     const std::string status = ui.Status();
     EXPECT_TRUE(status == "Invalid Parameters !!" || status == "Filter too Long" || status == " Invalid Parameters !!")
         << status;
+    for (int id : {IDC_F1, IDC_F2, IDC_F3, IDC_F4, IDC_APASS, IDC_ASTOP, IDC_FS, IDC_LENGTH, IDC_FILT_LEN}) {
+        const std::string text = ui.Text(id);
+        EXPECT_TRUE(text.find("nan") == std::string::npos && text.find("inf") == std::string::npos) << text;
+    }
     for (double tap : ui.Taps()) ASSERT_TRUE(std::isfinite(tap));
     for (double v : ui.Staged()) ASSERT_TRUE(std::isfinite(v));
     const std::vector<uint8_t> again = Save(ui);
@@ -363,12 +367,24 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRow{"Empty", {}, kInvalid, true}),
     [](const testing::TestParamInfo<HostileRow>& info) { return std::string(info.param.name); });
 
-TEST(LoadSettings, NonFiniteNumbersAreShownAsTheyAre) {
+// A restored number that is no number or infinite stays in its field of the
+// instance (and the design says the set is invalid), but the field is empty:
+// no field ever shows NaN or infinity, also not the sampling frequency shown
+// again after a refused entry, nor a ganged partner moved from an infinite edge.
+TEST(LoadSettings, NonFiniteNumbersLeaveTheirFieldsEmpty) {
     FakeHost host;
     Instance ui(host);
-    Restore(ui, BuildRecord({.f1 = kNaN, .aStop = kInf}));
-    EXPECT_EQ(ui.Text(IDC_F1).find("nan") != std::string::npos, true) << ui.Text(IDC_F1);
-    EXPECT_EQ(ui.Text(IDC_ASTOP), "inf");
+    Restore(ui, BuildRecord({.f2 = -kInf, .f1 = kNaN, .aStop = kInf, .gang12 = 1, .hostFs = 0, .fs = kNaN}));
+    EXPECT_TRUE(std::isnan(ui.p().m_f1));
+    for (int id : {IDC_F1, IDC_ASTOP, IDC_FS}) EXPECT_EQ(ui.Text(id), "") << id;
+    ui.Commit(IDC_FS, "0");  // refused: the field shows m_fs again
+    EXPECT_EQ(ui.Text(IDC_FS), "");
+    ui.Commit(IDC_FS, "48000");
+    ui.Commit(IDC_F1, "2000");  // the ganged f2 would move to 2000 - NaN - inf: it stays
+    EXPECT_EQ(ui.Text(IDC_F2), "");
+    ui.Commit(IDC_F2, "1000");
+    EXPECT_EQ(ui.Text(IDC_F1), "");  // f1 moved by 1000 - (-inf) + 2000: infinite, shown empty
+    ui.Commit(IDC_F1, "2000");
     EXPECT_EQ(ui.Status(), kInvalid);
     EXPECT_TRUE(ui.StatusEnabled());
     // Correcting the field designs again.
