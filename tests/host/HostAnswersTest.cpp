@@ -5,9 +5,11 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/QVEffect.h"
+#include "platform/window/Input.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Window.h"
 #include "tests/support/BuiltFile.h"
@@ -24,6 +26,7 @@ struct MinimalHost {
     std::vector<uint8_t> stored;  // what OpReadSetting hands out, in order
     size_t readAt = 0;
     std::vector<uint8_t> written;  // what OpWriteSetting appended
+    std::vector<std::pair<uint32_t, int32_t>> announced;  // OpSetOutputFormat: flags and count
     uint32_t noise = 0x9E3779B9u;
 
     int32_t Unnamed(int32_t byteCount) {
@@ -50,6 +53,12 @@ struct MinimalHost {
             written.insert(written.end(), bytes, bytes + index);
             return Unnamed(index);
         }
+        case OpSetOutputFormat:
+            if (pointer) {
+                const auto* pin = static_cast<const PinBuffer*>(pointer);
+                announced.emplace_back(pin->flags, pin->count);
+            }
+            return Unnamed(0);
         case OpReadSetting: {
             auto* buffer = static_cast<uint8_t*>(pointer);
             for (int32_t i = 0; i < index && readAt < stored.size(); ++i) buffer[i] = stored[readAt++];
@@ -97,6 +106,7 @@ struct Observed {
     std::vector<uint8_t> savedAgain;
     std::vector<std::string> controls;  // text, check and enabled state of every control
     std::vector<double> block;          // one processing call's output
+    std::vector<std::pair<uint32_t, int32_t>> announced;  // the format chosen in the dialog afterwards
     int32_t count = 0;
     bool operator==(const Observed&) const = default;
 };
@@ -132,6 +142,13 @@ Observed RestoreOn(Answers answers, const std::vector<uint8_t>& record) {
                                     std::to_string(item && ::IsWindowEnabled(item)));
         }
 
+        // Shown, the user picks "PlayBuffer" and then "VarLen" again: each format goes
+        // out to the pins that the counts (129, 130) name.
+        ::ShowWindow(dialog, SW_SHOW);
+        for (int entry : {0, 1}) ::InputSelectCombo(::GetDlgItem(dialog, 6000), entry);
+        PumpMessages();
+        seen.announced = host.announced;
+
         effect->StartProcessing();
         std::vector<double> pinData(700, -1.0);
         PinBuffer pin = host.outputPin;
@@ -157,6 +174,9 @@ TEST(HostAnswers, RestoresAreTheSameWhateverTheUnnamedResults) {
     EXPECT_EQ(byCount.savedAgain, record);
     EXPECT_GT(byCount.count, 3);
     EXPECT_NE(byCount.block[byCount.count / 2], 0.0);
+    // The block of 512, then the Length field's restored 700.
+    EXPECT_EQ(byCount.announced,
+              (std::vector<std::pair<uint32_t, int32_t>>{{PlayBuffer, 512}, {VarLen | SampleFormat64, 700}}));
 
     for (Answers answers : {Answers::Zero, Answers::Garbage}) {
         SCOPED_TRACE(answers == Answers::Zero ? "host returns 0" : "host returns garbage");
@@ -165,6 +185,7 @@ TEST(HostAnswers, RestoresAreTheSameWhateverTheUnnamedResults) {
         EXPECT_EQ(seen.controls, byCount.controls);
         EXPECT_EQ(seen.count, byCount.count);
         EXPECT_EQ(seen.block, byCount.block);
+        EXPECT_EQ(seen.announced, byCount.announced);
     }
 }
 
