@@ -12,7 +12,8 @@ constexpr int32_t kMaxHostFs = 100000000;
 
 void AddHostOptions(CLI::App& command, HostOptions& options) {
     command.add_option("--plugin", options.pluginPath,
-                       "Effect library to load (default: the libvardex.so built or installed beside vardex-host)");
+                       "Effect library to load: a path, or an effect's name on the effect search path (see list); "
+                       "default: the libvardex.so built or installed with vardex-host");
     command.add_option_function<std::string>(
         "--block",
         [&options](const std::string& text) {

@@ -6,6 +6,7 @@
 #include "hostapp/cli/ApplyCommand.h"
 #include "hostapp/cli/Commands.h"
 #include "hostapp/cli/DesignCommand.h"
+#include "hostapp/cli/ListCommand.h"
 #include "hostapp/cli/OptionValues.h"
 
 namespace {
@@ -57,6 +58,12 @@ int main(int argc, char** argv) {
     AddServeOptions(*serveCommand, serve);
     serveCommand->footer(Footer("  vardex-host serve\n  vardex-host serve --port 8080 --project my.vdx --block 1024"));
 
+    ListOptions list;
+    CLI::App* listCommand = app.add_subcommand("list", "List the effect libraries found, with their names and numbers");
+    AddListOptions(*listCommand, list);
+    listCommand->footer(Footer("  vardex-host list\n  VARDEX_EFFECT_PATH=$HOME/effects vardex-host list\n"
+                               "  vardex-host list ./my-effects"));
+
     try {
         app.parse(argc, argv);
         if (serveCommand->parsed()) return RunServe(serveHost, serve);
@@ -64,6 +71,7 @@ int main(int argc, char** argv) {
         if (applyCommand->parsed()) return RunApply(applyHost, apply);
         if (info->parsed()) return RunInfo(infoOptions);
         if (runCommand->parsed()) return RunProcessing(runOptions, run);
+        if (listCommand->parsed()) return RunList(list);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {

@@ -4,12 +4,12 @@
 #include <chrono>
 #include <thread>
 
+#include "hostapp/core/PluginChoice.h"
 #include "hostapp/core/ProcessingEngine.h"
 #include "platform/window/MessageQueue.h"
 
 HostSession::HostSession(const HostOptions& options) {
-    const std::string path = options.pluginPath.empty() ? PluginLibrary::DefaultPath() : options.pluginPath;
-    m_library = std::make_unique<PluginLibrary>(path);
+    m_library = std::make_unique<PluginLibrary>(ChoosePlugin(options.pluginPath));
     if (!m_library->Loaded()) throw CommandError{m_library->Error(), 2};
     m_values.blockSize = options.blockSize;
     m_values.sampleRate = options.hostFs;

@@ -2,9 +2,6 @@
 #include "hostapp/core/PluginLibrary.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
-
-#include <climits>
 #include <filesystem>
 
 PluginLibrary::PluginLibrary(const std::string& path) : m_path(path) {
@@ -31,16 +28,4 @@ PluginLibrary::PluginLibrary(const std::string& path) : m_path(path) {
 
 PluginLibrary::~PluginLibrary() {
     if (m_handle != nullptr) dlclose(m_handle);
-}
-
-std::string PluginLibrary::DefaultPath() {
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "libvardex.so";
-    self[n] = '\0';
-    const std::filesystem::path dir = std::filesystem::path(self).parent_path();
-    for (const auto& candidate : {dir / "libvardex.so", dir / "../host/libvardex.so", dir / "../lib/vardex/libvardex.so"}) {
-        if (std::filesystem::exists(candidate)) return std::filesystem::weakly_canonical(candidate).string();
-    }
-    return (dir / "libvardex.so").string();
 }

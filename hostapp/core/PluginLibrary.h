@@ -20,9 +20,6 @@ public:
     GetInfoEffectFn GetInfo() const { return m_getInfo; }
     LoadEffectFn Load() const { return m_load; }
 
-    // The library built beside this program.
-    static std::string DefaultPath();
-
 private:
     std::string m_path;
     std::string m_error;
