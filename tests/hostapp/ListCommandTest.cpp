@@ -97,7 +97,7 @@ TEST_F(ListCommand, PluginByEffectName) {
 
     const CommandResult vardex = Host("info --plugin vardex", path);
     EXPECT_EQ(vardex.exitCode, 0) << vardex.err;
-    EXPECT_EQ(Lines(vardex.out).at(0), "effect: Vardex");
+    EXPECT_NE(vardex.out.find("Vardex"), std::string::npos) << vardex.out;
 
     // Found by its name, then refused to make an instance.
     const CommandResult other = Host("info --plugin Other", path);

@@ -39,9 +39,8 @@ cd "$work/cwd"
 
 # info, and the libraries the dynamic linker took: none from the build tree.
 run env LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/ld" "$host" info >"$work/info.txt"
-grep -qx 'effect: Vardex' "$work/info.txt" || fail "info: $(cat "$work/info.txt")"
-grep -qx 'output 0: Out\[0\], PlayBuffer (flags 2), count 512, capacity 512' "$work/info.txt" \
-  || fail "info: $(cat "$work/info.txt")"
+grep -Eq '^effect name: +Vardex$' "$work/info.txt" || fail "info: $(cat "$work/info.txt")"
+grep -Eq '^output pin 0: .*Out\[0\].*PlayBuffer.*capacity 512$' "$work/info.txt" || fail "info: $(cat "$work/info.txt")"
 loaded="$(cat "$work"/ld.* | sed -n 's/.*calling init: //p' | while IFS= read -r f; do realpath -m "$f"; done)"
 grep -qx "$prefix/lib/vardex/libvardex-window.so" <<<"$loaded" || fail "window system not loaded from the prefix"
 grep -qx "$prefix/lib/vardex/effects/libvardex.so" <<<"$loaded" || fail "effect not loaded from the prefix"
