@@ -8,6 +8,7 @@
 
 #include "hostapp/core/DialogControls.h"
 #include "hostapp/image/GraphImage.h"
+#include "hostapp/serve/ExportRoute.h"
 #include "hostapp/serve/ServeSession.h"
 #include "hostapp/serve/WebAssets.h"
 #include "platform/window/Input.h"
@@ -188,6 +189,7 @@ WebResponse WebApi::Route(const WebRequest& request) {
     if (get && path == "/api/state") return State();
     if (get && path == "/api/graph.png") return Graph(request);
     if (get && path == "/api/output") return Output();
+    if (get && path.rfind("/api/export/", 0) == 0) return ExportResponse(m_session, path.substr(12), request);
     if (post && path == "/api/input") return Input(request.body);
     if (post && path == "/api/prompt") return AnswerPrompt(request.body);
     if (post && path.rfind("/api/host/", 0) == 0) return HostControl(path.substr(10), request.body);
@@ -370,7 +372,8 @@ std::string WebApi::HandleMessage(const std::string& text) {
                 if (value.is_string()) request.query.emplace(name, value.get<std::string>());
             }
         }
-        if (request.path.rfind("/api/", 0) != 0 || request.path == "/api/graph.png") {
+        if (request.path.rfind("/api/", 0) != 0 || request.path == "/api/graph.png" ||
+            request.path.rfind("/api/export/", 0) == 0) {
             answer = Error(404, "not a route of the WebSocket: " + request.path);
         } else {
             answer = Handle(request);

@@ -7,12 +7,13 @@
 //                          path prompt
 //   GET  /api/graph.png    the graph window's pixels (?h=: another window's of the dialog)
 //   GET  /api/output       the block that the last processing call produced
+//   GET  /api/export/F     the pin's filter as a file to download (ExportRoute.h)
 //   POST /api/input        one user input to a window of the dialog
 //   POST /api/prompt       the answer to the path prompt
 //   POST /api/host/show, /api/host/start, /api/host/stop, /api/host/values
 //   POST /api/project/save, /api/project/load
 //   GET  /api/ws           the page's WebSocket (WebServer): every route above
-//                          but the picture, as messages, and the state pushed
+//                          but the picture and the exports, as messages, and the state pushed
 //
 // Messages on the WebSocket, as JSON objects:
 //   page to host   {"type":"auth","token":T} first, unless the upgrade carried the token;
