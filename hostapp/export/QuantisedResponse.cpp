@@ -1,0 +1,67 @@
+// Quantise, analyse both, and compare band by band.
+#include "hostapp/export/QuantisedResponse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+FilterAnalysis Analyse(std::vector<double> taps, const ResponseSpecification& spec) {
+    std::optional<FilterAnalysis> analysis = AnalyseFilter(std::move(taps), spec);
+    if (!analysis) throw std::runtime_error("the analysis was cancelled");
+    return std::move(*analysis);
+}
+
+}  // namespace
+
+QuantisationReport AnalyseQuantisation(std::span<const double> taps, const ResponseSpecification& spec,
+                                       SampleFormat format) {
+    QuantisationReport report;
+    report.format = format;
+    std::vector<double> held = QuantisedTaps(taps, format);
+    if (format != SampleFormat::Float32) report.saturated = QuantiseToFixed(taps, FractionBits(format)).saturated;
+    for (size_t i = 0; i < taps.size(); ++i) report.largestError = std::max(report.largestError, std::fabs(held[i] - taps[i]));
+    report.original = Analyse(std::vector<double>(taps.begin(), taps.end()), spec);
+    report.quantised = Analyse(std::move(held), spec);
+    report.originalMet = report.original.figures.met;
+    report.quantisedMet = report.quantised.figures.met;
+
+    const std::vector<BandFigure>& before = report.original.figures.bands;
+    const std::vector<BandFigure>& after = report.quantised.figures.bands;
+    double worstMargin = 0.0;
+    for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
+        if (after[i].band.kind == BandKind::Pass) continue;
+        if (report.hasBand && after[i].margin <= worstMargin) continue;
+        report.hasBand = true;
+        worstMargin = after[i].margin;
+        report.band = after[i].band;
+        report.before = before[i].value;
+        report.after = after[i].value;
+        // The margin grows by what the band lost, for attenuation and deviation alike.
+        report.degradation = after[i].margin - before[i].margin;
+    }
+    return report;
+}
+
+std::string QuantisationSummary(const QuantisationReport& report) {
+    char text[256];
+    std::string line = SampleFormatName(report.format);
+    if (report.hasBand) {
+        const char* what = report.band.kind == BandKind::Stop ? "stop band" : "deviation";
+        std::snprintf(text, sizeof text, ": %s %.2f dB -> %.2f dB (%.2f dB worse)", what, report.before, report.after,
+                      report.degradation);
+        line += text;
+    }
+    std::snprintf(text, sizeof text, ", %zu taps saturated, largest tap error %.3g; ", report.saturated,
+                  report.largestError);
+    line += text;
+    if (report.quantisedMet) {
+        line += report.originalMet ? "the specification is still met" : "the specification is met";
+    } else {
+        line += report.originalMet ? "the specification is no longer met" : "the specification is not met";
+    }
+    return line;
+}
