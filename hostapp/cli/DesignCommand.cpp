@@ -355,28 +355,30 @@ DesignedFilter DesignFilter(const HostOptions& options, const DesignOptions& des
 void AddDesignParameterOptions(CLI::App& command, DesignOptions& design) {
     command.add_option("--type", design.type,
                        "lowpass, highpass, bandpass, bandstop, differentiator or hilbert (default: lowpass)");
-    command.add_option("--f1", design.f1, "Edge frequency f1 in Hz (default 2000)");
-    command.add_option("--f2", design.f2, "Edge frequency f2 in Hz (default 1000)");
-    command.add_option("--f3", design.f3, "Edge frequency f3 in Hz, band types only (default empty)");
-    command.add_option("--f4", design.f4, "Edge frequency f4 in Hz, band types only (default empty)");
-    command.add_option("--apass", design.aPass, "Pass-band ripple in dB (default 0.1)");
-    command.add_option("--astop", design.aStop, "Stop-band attenuation in dB (default 80)");
+    command.add_option("--f1", design.f1, "Edge frequency f1 in Hz (default 2000)")->type_name("HZ");
+    command.add_option("--f2", design.f2, "Edge frequency f2 in Hz (default 1000)")->type_name("HZ");
+    command.add_option("--f3", design.f3, "Edge frequency f3 in Hz, band types only (default empty)")->type_name("HZ");
+    command.add_option("--f4", design.f4, "Edge frequency f4 in Hz, band types only (default empty)")->type_name("HZ");
+    command.add_option("--apass", design.aPass, "Pass-band ripple in dB (default 0.1)")->type_name("DB");
+    command.add_option("--astop", design.aStop, "Stop-band attenuation in dB (default 80)")->type_name("DB");
     command.add_option("--fs", design.fs,
-                       "A typed sampling frequency in whole Hz instead of the host's (default: the host's, --host-fs)");
+                       "A typed sampling frequency in whole Hz instead of the host's (default: the host's, --host-fs)")
+        ->type_name("HZ");
     command.add_option("--format", design.format, "Output format: playbuffer or varlen (default playbuffer)");
     command.add_option("--length", design.length,
-                       "Output block length for varlen, 2 to 999999 (default: the host's block size)");
+                       "Output block length for varlen, 2 to 999999 (default: the host's block size)")
+        ->type_name("N");
     command.add_flag("--as-typed", design.asTyped,
                      "Type the numbers into their fields exactly as given and design with what the dialog makes of them");
 }
 
 void AddDesignOptions(CLI::App& command, DesignOptions& design) {
     AddDesignParameterOptions(command, design);
-    command.add_option("--ir-file", design.irFile, "The plug-in writes the coefficients to this text file");
-    command.add_option("--graph", design.graphPng, "Write the dialog's response graph as a PNG image");
-    command.add_option("--save", design.save, "Save the project to this file afterwards");
-    command.add_option("--load", design.load, "Load this project first");
-    command.add_option("--project", design.project, "Load this project if it exists, and save it afterwards");
+    command.add_option("--ir-file", design.irFile, "The plug-in writes the coefficients to this text file")->type_name("FILE");
+    command.add_option("--graph", design.graphPng, "Write the dialog's response graph as a PNG image")->type_name("FILE.png");
+    command.add_option("--save", design.save, "Save the project to this file afterwards")->type_name("FILE");
+    command.add_option("--load", design.load, "Load this project first")->type_name("FILE");
+    command.add_option("--project", design.project, "Load this project if it exists, and save it afterwards")->type_name("FILE");
     command.add_flag("--json", design.json, "Print the report as one JSON object");
     AddExportOptions(command, design.exports);
     command.footer(R"(f1..f4 by type (each pair holds one pass-band and one stop-band edge; which is which

@@ -20,12 +20,14 @@ void AddHostOptions(CLI::App& command, HostOptions& options) {
             options.blockSize = static_cast<int32_t>(ParseWholeOption("--block", text, 1, kMaxHostBlockSize));
         },
         "Host block size in samples, 1 to " + std::to_string(kMaxHostBlockSize) + " (default " +
-            std::to_string(options.blockSize) + ")");
+            std::to_string(options.blockSize) + ")")
+        ->type_name("N");
     command.add_option_function<std::string>(
         "--host-fs",
         [&options](const std::string& text) {
             options.hostFs = static_cast<int32_t>(ParseWholeOption("--host-fs", text, 1, kMaxHostFs));
         },
         "Host sampling frequency in whole Hz, 1 to " + std::to_string(kMaxHostFs) + " (default " +
-            std::to_string(options.hostFs) + ")");
+            std::to_string(options.hostFs) + ")")
+        ->type_name("HZ");
 }

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     AddHostOptions(*runCommand, runOptions);
     runCommand->add_option_function<std::string>(
         "--blocks", [&run](const std::string& text) { run.blocks = ParseWholeOption("--blocks", text, 1, 100000000); },
-        "Number of blocks to process, 1 to 100000000 (default " + std::to_string(run.blocks) + ")");
+        "Number of blocks to process, 1 to 100000000 (default " + std::to_string(run.blocks) + ")")
+        ->type_name("N");
     runCommand->add_flag("--realtime", run.realtime, "Pace processing at the block rate (default: as fast as it goes)");
     runCommand->footer(Footer("  vardex-host run --blocks 100\n  vardex-host run --blocks 480 --realtime --host-fs 44100"));
 
