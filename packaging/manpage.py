@@ -33,24 +33,28 @@ def command_section(name, help_text):
         lines.pop(0)
     if summary:
         out += ['.PP', escape(' '.join(summary))]
-    item_open = False
+    item_open = False  # the last line was an option's (continuations break the line)
+    paragraph_open = False  # the last line was running text (the next one continues it)
     for line in lines:
         if not line.strip():
+            paragraph_open = False
             continue
         if line.startswith('Usage:'):
             out += ['.PP', '\\fBUsage:\\fR ' + escape(line[len('Usage:'):].strip())]
-            item_open = False
+            item_open = paragraph_open = False
         elif line.startswith('      ') and item_open:
-            out.append(escape(line.strip()))
+            out += ['.br', escape(line.strip())]
         elif line.startswith('  ') and not line.startswith('   '):
             match = re.match(r'^  (\S.*?)(?:\s{2,}(\S.*))?$', line)
             out += ['.TP', term(match.group(1))]
             if match.group(2):
                 out.append(escape(match.group(2)))
-            item_open = True
+            item_open, paragraph_open = True, False
         else:
-            out += ['.PP', escape(line.strip())]
-            item_open = False
+            if not paragraph_open:
+                out.append('.PP')
+            out.append(escape(line.strip()))
+            item_open, paragraph_open = False, not line.rstrip().endswith(':')
     return '\n'.join(out) + '\n'
 
 
