@@ -132,6 +132,9 @@ std::filesystem::file_time_type LastWrite(const std::string& path) {
 void LoadProject(HostInstance& instance, const std::string& path) {
     const Project project = LoadProjectFile(path);
     if (project.instances.empty()) return;
+    if (const auto irFile = ImpulseResponseFileOf(project.instances.front().settings)) {
+        std::fprintf(stderr, "vardex-host: the project %s writes the impulse response to %s\n", path.c_str(), irFile->c_str());
+    }
     instance.RestoreOutputFormat(project.instances.front().outputFormat);
     instance.LoadSettings(project.instances.front().settings);
 }

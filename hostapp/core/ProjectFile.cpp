@@ -1,9 +1,13 @@
 // ProjectFile: encode, decode, save and load vardex-host projects.
 #include "hostapp/core/ProjectFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "hostapp/core/AtomicFile.h"
@@ -77,6 +81,10 @@ std::vector<uint8_t> EncodeProject(const Project& project) {
 }
 
 std::optional<Project> DecodeProject(const std::vector<uint8_t>& bytes, std::string& error) {
+    if (bytes.size() > kMaxProjectBytes) {
+        error = "not a vardex-host project (too large)";
+        return std::nullopt;
+    }
     if (bytes.size() < sizeof kMagic + 12 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
         error = "not a vardex-host project";
         return std::nullopt;
@@ -130,12 +138,50 @@ void SaveProjectFile(const std::string& path, const Project& project) {
 }
 
 Project LoadProjectFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw CommandError{"cannot read project " + path, 1};
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() > 64u << 20) throw CommandError{"not a vardex-host project: " + path, 1};
-    std::string error;
-    std::optional<Project> project = DecodeProject(bytes, error);
-    if (!project) throw CommandError{error + ": " + path, 1};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw CommandError{"cannot read project " + path + ": " + std::strerror(errno), 1};
+    // One byte past the limit tells a file that is too long, whatever kind of file it is.
+    std::vector<uint8_t> bytes;
+    int error = 0;
+    for (;;) {
+        const size_t chunk = std::min<size_t>(kMaxProjectBytes + 1 - bytes.size(), 1u << 16);
+        if (chunk == 0) break;
+        const size_t at = bytes.size();
+        bytes.resize(at + chunk);
+        const ssize_t n = ::read(fd, bytes.data() + at, chunk);
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(at);
+            continue;
+        }
+        bytes.resize(at + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+    }
+    ::close(fd);
+    if (error != 0) throw CommandError{"cannot read project " + path + ": " + std::strerror(error), 1};
+    std::string failure;
+    std::optional<Project> project = DecodeProject(bytes, failure);
+    if (!project) throw CommandError{failure + ": " + path, 1};
     return std::move(*project);
+}
+
+std::optional<std::string> ImpulseResponseFileOf(const std::vector<uint8_t>& settings) {
+    // Bypass, six doubles, type, capacity, three flags, the host-Fs box; then
+    // the effect's own rate when that box is clear; the IR box, the path's
+    // length and its 1024-byte block.
+    constexpr size_t kHostFsBox = 4 + 6 * 8 + 4 + 4 + 3;
+    const auto word = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(settings[at + i]) << (8 * i);
+        return v;
+    };
+    if (settings.size() < kHostFsBox + 4) return std::nullopt;
+    const size_t irBox = kHostFsBox + 4 + (word(kHostFsBox) == 0 ? 8 : 0);
+    if (settings.size() < irBox + 8 + 1024 || word(irBox) == 0) return std::nullopt;
+    const size_t length = std::min<size_t>(word(irBox + 4), 1023);
+    const auto* block = reinterpret_cast<const char*>(settings.data() + irBox + 8);
+    std::string path(block, length);
+    path.resize(std::strlen(path.c_str()));
+    if (path.empty()) return std::nullopt;
+    return path;
 }

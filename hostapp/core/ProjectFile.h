@@ -18,6 +18,9 @@ struct Project {
     std::vector<ProjectInstance> instances;
 };
 
+// The largest project file: a longer one is refused without reading past this.
+inline constexpr size_t kMaxProjectBytes = 64u << 20;
+
 // Encoding: "VDXPROJ\n", version, instance count, per instance the pin format
 // and the settings bytes, then a CRC-32 of everything before it; all integers
 // little-endian 32-bit.
@@ -28,5 +31,11 @@ std::optional<Project> DecodeProject(const std::vector<uint8_t>& bytes, std::str
 // Writes the project beside path and renames it into place, so a failed write
 // never leaves a damaged file where the old one was. Throws CommandError.
 void SaveProjectFile(const std::string& path, const Project& project);
-// Reads and decodes a project; throws CommandError (the file is not touched).
+// Reads (at most kMaxProjectBytes + 1 bytes) and decodes a project; throws
+// CommandError (the file is not touched).
 Project LoadProjectFile(const std::string& path);
+
+// The impulse-response file that restoring these settings bytes will write:
+// the effect's settings record, read as the effect lays it out, with its
+// "write IR to file" box ticked and a path set. Nothing when it would write none.
+std::optional<std::string> ImpulseResponseFileOf(const std::vector<uint8_t>& settings);

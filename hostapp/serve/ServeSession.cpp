@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 
@@ -85,7 +86,7 @@ HWND ServeSession::FocusedWindow() const {
 }
 
 void ServeSession::Open(bool startProcessing) {
-    if (!m_projectPath.empty() && fs::exists(m_projectPath)) LoadProjectOnUi(m_projectPath);
+    if (!m_projectPath.empty() && fs::exists(m_projectPath)) LoadProjectOnUi(m_projectPath, true);
     SetSaveFileProvider([this](const SaveFileQuery& query, SaveFileAnswer answer) { OnSaveFileQuery(query, answer); });
     ShowWindow(m_dialog, SW_SHOW);
     if (startProcessing) {
@@ -176,6 +177,7 @@ HostState ServeSession::Host() const {
     state.dialogVisible = IsWindowVisible(m_dialog) != FALSE;
     std::lock_guard lock(m_mutex);
     state.projectPath = m_projectPath;
+    state.notice = m_notice;
     return state;
 }
 
@@ -255,11 +257,17 @@ void ServeSession::SetSampleRate(int32_t hz) {
     Touch();
 }
 
-void ServeSession::SaveProject(const std::string& path) {
+void ServeSession::SaveProject(const std::string& path, bool overwrite) {
     RefuseWhilePrompt();
+    const std::string current = Host().projectPath;
     std::string target = path;
-    if (target.empty()) target = Host().projectPath;
+    if (target.empty()) target = current;
     if (target.empty()) throw ServeError{400, "no project file named", ""};
+    std::error_code error;
+    const bool same = !current.empty() && fs::equivalent(target, current, error);
+    if (!overwrite && !same && fs::exists(fs::symlink_status(target, error))) {
+        throw ServeError{409, target + " already exists", "exists"};
+    }
     RunOnUi([this, &target] {
         Project project;
         project.instances.push_back({m_instance.OutputFormat(), m_instance.SaveSettings()});
@@ -276,14 +284,14 @@ void ServeSession::SaveProject(const std::string& path) {
     Touch();
 }
 
-void ServeSession::LoadProject(const std::string& path) {
+void ServeSession::LoadProject(const std::string& path, bool writeIr) {
     RefuseWhilePrompt();
     std::string source = path;
     if (source.empty()) source = Host().projectPath;
     if (source.empty()) throw ServeError{400, "no project file named", ""};
-    RunOnUi([this, &source] {
+    RunOnUi([this, &source, writeIr] {
         try {
-            LoadProjectOnUi(source);
+            LoadProjectOnUi(source, writeIr);
         } catch (const CommandError& e) {
             throw ServeError{400, e.message, ""};
         }
@@ -295,10 +303,18 @@ void ServeSession::LoadProject(const std::string& path) {
     Touch();
 }
 
-void ServeSession::LoadProjectOnUi(const std::string& path) {
+void ServeSession::LoadProjectOnUi(const std::string& path, bool writeIr) {
     // Read and check the whole file before anything changes.
     const Project project = LoadProjectFile(path);
     if (project.instances.empty()) throw CommandError{"the project holds no instance: " + path, 1};
+    if (const auto irFile = ImpulseResponseFileOf(project.instances.front().settings)) {
+        if (!writeIr) throw ServeError{409, "the project writes the impulse response to " + *irFile, "writes-ir"};
+        std::fprintf(stderr, "vardex-host serve: the project %s writes the impulse response to %s\n", path.c_str(),
+                     irFile->c_str());
+        std::lock_guard lock(m_mutex);
+        m_notice = "The project " + path + " writes the impulse response to " + *irFile;
+        ++m_hostVersion;
+    }
     const bool wasRunning = m_processing.load();
     if (wasRunning) m_engine.Stop();
     m_instance.RestoreOutputFormat(project.instances.front().outputFormat);

@@ -39,6 +39,7 @@ struct HostState {
     int32_t sampleRate = 0;
     bool dialogVisible = false;
     std::string projectPath;
+    std::string notice;  // the last thing the host told the user of its own accord
 };
 
 struct OutputBlock {
@@ -93,8 +94,13 @@ public:
     void StopProcessing();
     void SetBlockSize(int32_t blockSize);
     void SetSampleRate(int32_t hz);
-    void SaveProject(const std::string& path);
-    void LoadProject(const std::string& path);
+    // Asks (ServeError 409, code "exists") before replacing a file that is not
+    // the session's project already, unless overwrite confirms it.
+    void SaveProject(const std::string& path, bool overwrite);
+    // Asks (ServeError 409, code "writes-ir") before loading a project that
+    // writes an impulse-response file, unless writeIr confirms it; the file is
+    // named on stderr before it is written.
+    void LoadProject(const std::string& path, bool writeIr);
 
     // Delivers one input (a call of the window system's input path, run on the
     // input worker) and waits until the dialog has handled it and what it
@@ -122,7 +128,7 @@ private:
     void RefuseWhilePrompt() const;
     void OnSaveFileQuery(const SaveFileQuery& query, SaveFileAnswer answer);
     void InputWorker();
-    void LoadProjectOnUi(const std::string& path);
+    void LoadProjectOnUi(const std::string& path, bool writeIr);
 
     HostSession& m_session;
     HostInstance& m_instance;
@@ -133,6 +139,7 @@ private:
     mutable std::condition_variable m_changed;
     uint64_t m_hostVersion = 0;
     std::string m_projectPath;
+    std::string m_notice;
     std::optional<PromptState> m_prompt;
     std::optional<SaveFileAnswer> m_answer;
     std::deque<std::shared_ptr<Job>> m_jobs;

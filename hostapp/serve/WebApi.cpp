@@ -97,7 +97,7 @@ json StateJson(const ServeSession& session) {
     state["host"] = {
         {"running", host.running},     {"blocks", host.blocks},         {"blockSize", host.blockSize},
         {"sampleRate", host.sampleRate}, {"dialogVisible", host.dialogVisible},
-        {"projectPath", host.projectPath},
+        {"projectPath", host.projectPath}, {"notice", host.notice},
     };
     if (prompt) {
         state["prompt"] = {
@@ -341,9 +341,9 @@ WebResponse WebApi::ProjectControl(const std::string& action, const std::string&
     const json body = ParseBody(text);
     const std::string path = StringField(body, "path");
     if (action == "save") {
-        m_session.SaveProject(path);
+        m_session.SaveProject(path, BoolField(body, "overwrite"));
     } else if (action == "load") {
-        m_session.LoadProject(path);
+        m_session.LoadProject(path, BoolField(body, "writeIr"));
     } else {
         return Error(404, "no such project action: " + action);
     }

@@ -470,6 +470,10 @@ function drawHost(host) {
   if (!edited.project && host.projectPath && document.activeElement !== $('project-path')) {
     $('project-path').value = host.projectPath;
   }
+  if (host.notice && host.notice !== view.notice) {
+    view.notice = host.notice;
+    inform(host.notice);
+  }
 }
 
 function hostAction(path, body, done) {
@@ -484,7 +488,7 @@ $('stop').addEventListener('click', () => hostAction('/api/host/stop', {}, 'Proc
 
 $('block-size').addEventListener('input', () => { edited.blockSize = true; });
 $('sample-rate').addEventListener('input', () => { edited.sampleRate = true; });
-$('project-path').addEventListener('input', () => { edited.project = true; });
+$('project-path').addEventListener('input', () => { edited.project = true; resetProjectQuestion(); });
 
 $('values-form').addEventListener('submit', (event) => {
   event.preventDefault();
@@ -496,14 +500,36 @@ $('values-form').addEventListener('submit', (event) => {
   });
 });
 
+// Saving over another file, and loading a project that writes an
+// impulse-response file, are asked about first: the second press confirms.
+const projectQuestion = { overwrite: false, writeIr: false };
+
+function resetProjectQuestion() {
+  projectQuestion.overwrite = false;
+  projectQuestion.writeIr = false;
+  $('save-project').textContent = 'Save';
+  $('load-project').textContent = 'Load';
+}
+
+function projectAction(route, body, done, question, code, button, ask) {
+  return act(route, body).then(() => { resetProjectQuestion(); inform(done); }).catch((error) => {
+    if (error.code !== code) { resetProjectQuestion(); report(error); return; }
+    projectQuestion[question] = true;
+    $(button).textContent = ask.button;
+    inform(`${error.message}. ${ask.text}`);
+  });
+}
+
 $('project-form').addEventListener('submit', (event) => {
   event.preventDefault();
   const path = $('project-path').value;
-  hostAction('/api/project/save', { path }, `Project saved to ${path}`);
+  projectAction('/api/project/save', { path, overwrite: projectQuestion.overwrite }, `Project saved to ${path}`,
+    'overwrite', 'exists', 'save-project', { button: 'Replace', text: 'Do you want to replace it?' });
 });
 $('load-project').addEventListener('click', () => {
   const path = $('project-path').value;
-  hostAction('/api/project/load', { path }, `Project loaded from ${path}`);
+  projectAction('/api/project/load', { path, writeIr: projectQuestion.writeIr }, `Project loaded from ${path}`,
+    'writeIr', 'writes-ir', 'load-project', { button: 'Load anyway', text: 'Load it and write that file?' });
 });
 
 // The output pin: the block of the last processing call, pushed a few times a second.

@@ -2,7 +2,7 @@
 // would (mouse, keyboard, wheel) against a live host with processing running.
 // Usage: node run.mjs /path/to/vardex-host
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, existsSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -351,6 +351,47 @@ describe('the Vardex dialog in a browser', () => {
     await page.click('#start');
     await waitUntil(page, 'processing', () => document.querySelector('#run-state').textContent.startsWith('processing'));
     assert.equal((await controlState(page, ID.format)).disabled, true);
+  });
+
+  dialogTest('saving over another project asks first; loading names the IR file the project writes', async ({ page, cwd }) => {
+    const other = path.join(cwd, 'other.vdxproj');
+    writeFileSync(other, 'not mine');
+    await page.fill('#project-path', other);
+    await page.click('#save-project');
+    await waitUntil(page, 'the replace question', () => /already exists/.test(document.querySelector('#host-message').textContent));
+    assert.equal(await page.textContent('#save-project'), 'Replace');
+    assert.equal(readFileSync(other, 'utf8'), 'not mine');
+    await page.click('#save-project');
+    await waitUntil(page, 'the saved message', () => /saved/.test(document.querySelector('#host-message').textContent));
+    assert.equal(readFileSync(other).subarray(0, 7).toString(), 'VDXPROJ');
+    // The session's own project is saved again without a question.
+    await page.$eval('#host-message', (el) => { el.textContent = ''; });
+    await page.click('#save-project');
+    await waitUntil(page, 'saved again', () => /saved/.test(document.querySelector('#host-message').textContent) &&
+      document.querySelector('#save-project').textContent === 'Save');
+
+    // A project that writes the impulse response says where before it is loaded.
+    const irFile = path.join(cwd, 'taps.txt');
+    await page.click(control(ID.setPath));
+    await page.waitForSelector('#prompt-backdrop:not([hidden])');
+    await page.fill('#prompt-path', irFile);
+    await page.click('#prompt-save');
+    await page.waitForSelector('#prompt-backdrop', { state: 'hidden' });
+    await page.click(control(ID.writeIr));
+    await waitUntil(page, 'write IR ticked', (s) => document.querySelector(s).classList.contains('checked'), control(ID.writeIr));
+    const withIr = path.join(cwd, 'with-ir.vdxproj');
+    await page.fill('#project-path', withIr);
+    await page.click('#save-project');
+    await waitUntil(page, 'the saved message', () => /saved/.test(document.querySelector('#host-message').textContent));
+    rmSync(irFile, { force: true });
+    await page.fill('#project-path', withIr);
+    await page.click('#load-project');
+    await waitUntil(page, 'the IR question', () => /writes the impulse response to/.test(document.querySelector('#host-message').textContent));
+    assert.match(await page.textContent('#host-message'), new RegExp(irFile.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')));
+    assert.equal(existsSync(irFile), false, 'the file was written before the question was answered');
+    await page.click('#load-project');
+    await waitUntil(page, 'the loaded message', () => /loaded/.test(document.querySelector('#host-message').textContent));
+    assert.equal(existsSync(irFile), true);
   });
 
   dialogTest('requests without the token, or from another site, are refused', async ({ page, server }) => {
