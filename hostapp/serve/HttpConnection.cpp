@@ -1,5 +1,6 @@
 // HttpConnection: reads one request at a time within the limits, refuses it on
 // its headers before any body is read, and hands it to WebApi on a worker.
+#include <array>
 #include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -16,6 +17,9 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 namespace {
+
+// What a refused client may still send after its answer before the connection is closed.
+constexpr size_t kMaxDrainBytes = 1 << 20;
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -167,8 +171,27 @@ private:
         response->prepare_payload();
         m_stream.expires_after(m_core.limits.requestTimeout);
         http::async_write(m_stream, *response, [self = Self(), response, keepAlive](beast::error_code ec, size_t) {
-            if (ec || !keepAlive) return self->Finish();
+            if (ec) return self->Finish();
+            if (!keepAlive) return self->Linger();
             self->ReadHeader(self->m_core.limits.idleTimeout);
+        });
+    }
+
+    // After the last answer: stop sending and read what the client still sends,
+    // a bounded amount for a bounded time, so that it sees the answer instead of
+    // a reset; then close.
+    void Linger() {
+        beast::error_code ignored;
+        m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        m_stream.expires_after(std::chrono::seconds(1));
+        DrainSome(0);
+    }
+
+    void DrainSome(size_t drained) {
+        if (drained > kMaxDrainBytes) return Finish();
+        m_stream.async_read_some(asio::buffer(m_drain), [self = Self(), drained](beast::error_code ec, size_t n) {
+            if (ec) return self->Finish();
+            self->DrainSome(drained + n);
         });
     }
 
@@ -185,6 +208,7 @@ private:
     std::optional<Parser> m_parser;
     WebRequest m_request;
     bool m_keepAlive = false;
+    std::array<char, 4096> m_drain{};
 };
 
 }  // namespace

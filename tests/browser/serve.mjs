@@ -26,7 +26,7 @@ export function startServe(hostPath, { cwd, args = [] } = {}) {
         started = true;
         const [, url, port, token] = match;
         resolve({
-          url, token, port: Number(port), origin: `http://127.0.0.1:${port}`, cwd,
+          url, token, port: Number(port), origin: `http://127.0.0.1:${port}`, cwd, pid: child.pid,
           stderr: () => stderr,
           // Ends the server as Ctrl+C would; rejects unless it exits cleanly.
           async stop() {
