@@ -91,7 +91,7 @@ void OverlapAddFilter::ProcessBlock(std::span<const double> in, std::span<double
     for (size_t n = 0; n < count; ++n) out[n] = m_time[n] + (n < tail ? m_tail[n] : 0.0);
     // The new tail: what the old one had beyond this block, plus this block's overhang.
     const size_t kept = count < tail ? tail - count : 0;
-    std::memmove(m_tail.data(), m_tail.data() + (tail - kept), kept * sizeof(double));
+    if (kept > 0) std::memmove(m_tail.data(), m_tail.data() + (tail - kept), kept * sizeof(double));  // a 1-tap filter has no tail
     std::fill(m_tail.begin() + static_cast<std::ptrdiff_t>(kept), m_tail.end(), 0.0);
     for (size_t j = 0; j < tail; ++j) m_tail[j] += m_time[count + j];
 }
