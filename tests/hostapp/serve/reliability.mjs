@@ -224,6 +224,31 @@ describe('vardex-host serve holds out', () => {
     });
   });
 
+  it('a WebSocket shows the token in its first message or its subprotocol, from this origin only', async () => {
+    await withServer(async (server) => {
+      const refusedStatus = (options) => WsClient.connect(server.port, options).then(() => 101, (error) => error.status);
+      assert.equal(await refusedStatus({ origin: 'http://evil.example' }), 403);
+      assert.equal(await refusedStatus({ origin: server.origin, host: 'evil.example' }), 403);
+      assert.equal(await refusedStatus({ origin: server.origin, protocol: `vardex, vardex-token.${'0'.repeat(32)}` }), 403);
+      assert.equal(await refusedStatus({ origin: server.origin, path: '/api/other' }), 404);
+      // The token as a subprotocol: the state comes without a first message.
+      const byProtocol = await WsClient.connect(server.port, { origin: server.origin, protocol: `vardex, vardex-token.${server.token}` });
+      await byProtocol.next((m) => m.type === 'state');
+      byProtocol.close();
+      // A wrong token in the first message closes the socket; nothing is answered before the token.
+      const wrong = await WsClient.connect(server.port, { origin: server.origin });
+      wrong.send({ id: 1, method: 'GET', path: '/api/state' });
+      await sleep(300);
+      assert.equal(wrong.messages.length, 0);
+      assert.equal(wrong.closed, true, 'a request before the token left the socket open');
+      const wrongToken = await WsClient.connect(server.port, { origin: server.origin });
+      wrongToken.send({ type: 'auth', token: 'x'.repeat(32) });
+      await sleep(300);
+      assert.equal(wrongToken.closed, true);
+      assert.equal(wrongToken.messages.length, 0);
+    });
+  });
+
   it('a second server on the same port is refused in one line', async () => {
     await withServer(async (server) => {
       const second = spawn(hostPath, ['serve', '--port', String(server.port)], { stdio: ['ignore', 'pipe', 'pipe'] });
