@@ -87,7 +87,7 @@ const char* BandKindName(BandKind kind) {
     return "hilbert";
 }
 
-json SpecificationJson(const ResponseSpecification& spec) {
+json BandsJson(const ResponseSpecification& spec) {
     json bands = json::array(), gaps = json::array();
     double covered = 0.0;
     for (const SpecifiedBand& band : spec.bands) {
@@ -124,6 +124,16 @@ json FiguresJson(const ResponseFigures& f) {
         {"bands", std::move(bands)},
         {"met", f.met},
     };
+}
+
+json AnalysisJson(const FilterAnalysis& analysis) {
+    json out = FiguresJson(analysis.figures);
+    const json bands = BandsJson(analysis.spec);
+    out["aPassDb"] = bands["aPassDb"];
+    out["aStopDb"] = bands["aStopDb"];
+    out["transitions"] = bands["transitions"];
+    out["grid"] = {{"points", analysis.response.Points()}, {"spacingHz", analysis.response.Frequency(1)}};
+    return out;
 }
 
 std::optional<SeriesView> SeriesViewFromName(const std::string& name) {

@@ -11,9 +11,11 @@
 const char* BandKindName(BandKind kind);  // "pass", "stop", "differentiator", "hilbert"
 
 // The bands, the transition bands between them, the dB limits and fs.
-nlohmann::json SpecificationJson(const ResponseSpecification& spec);
+nlohmann::json BandsJson(const ResponseSpecification& spec);
 // Every measured figure.
 nlohmann::json FiguresJson(const ResponseFigures& figures);
+// Both, and the grid: what `design --json` reports as "analysis".
+nlohmann::json AnalysisJson(const FilterAnalysis& analysis);
 
 enum class SeriesView { Magnitude, Phase, GroupDelay, Impulse, Step };
 // "magnitude", "phase", "delay", "impulse", "step"; none for another word.

@@ -8,6 +8,7 @@
 
 #include "hostapp/core/DialogControls.h"
 #include "hostapp/image/GraphImage.h"
+#include "hostapp/serve/AnalysisRoutes.h"
 #include "hostapp/serve/ExportRoute.h"
 #include "hostapp/serve/ServeSession.h"
 #include "hostapp/serve/WebAssets.h"
@@ -168,6 +169,11 @@ UINT KeyCode(const std::string& key) {
 
 }  // namespace
 
+WebApi::WebApi(ServeSession& session, std::string token)
+    : m_session(session), m_token(std::move(token)), m_analysis(std::make_unique<AnalysisRoutes>(session)) {}
+
+WebApi::~WebApi() = default;
+
 WebResponse WebApi::Handle(const WebRequest& request) {
     try {
         return Route(request);
@@ -190,6 +196,7 @@ WebResponse WebApi::Route(const WebRequest& request) {
     if (get && path == "/api/graph.png") return Graph(request);
     if (get && path == "/api/output") return Output();
     if (get && path.rfind("/api/export/", 0) == 0) return ExportResponse(m_session, path.substr(12), request);
+    if (AnalysisRoutes::Serves(path)) return m_analysis->Handle(request);
     if (post && path == "/api/input") return Input(request.body);
     if (post && path == "/api/prompt") return AnswerPrompt(request.body);
     if (post && path.rfind("/api/host/", 0) == 0) return HostControl(path.substr(10), request.body);

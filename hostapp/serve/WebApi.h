@@ -12,6 +12,7 @@
 //   POST /api/prompt       the answer to the path prompt
 //   POST /api/host/show, /api/host/start, /api/host/stop, /api/host/values
 //   POST /api/project/save, /api/project/load
+//   GET  /api/analysis, /api/analysis/series   the response viewer's (AnalysisRoutes)
 //   GET  /api/ws           the page's WebSocket (WebServer): every route above
 //                          but the picture and the exports, as messages, and the state pushed
 //
@@ -29,10 +30,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class AnalysisRoutes;
 class ServeSession;
 
 struct WebRequest {
@@ -50,7 +53,8 @@ struct WebResponse {
 
 class WebApi {
 public:
-    WebApi(ServeSession& session, std::string token) : m_session(session), m_token(std::move(token)) {}
+    WebApi(ServeSession& session, std::string token);
+    ~WebApi();
     WebResponse Handle(const WebRequest& request);
     // One WebSocket message: the reply to send back.
     std::string HandleMessage(const std::string& text);
@@ -73,4 +77,5 @@ private:
 
     ServeSession& m_session;
     std::string m_token;
+    std::unique_ptr<AnalysisRoutes> m_analysis;
 };

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "hostapp/analysis/DialogBands.h"
 #include "hostapp/analysis/FilterAnalysis.h"
 #include "hostapp/analysis/SeriesEnvelope.h"
 
@@ -109,6 +110,77 @@ TEST(BandMeasurements, ZeroCoefficientsGiveFloorValuesNotInfinities) {
     for (const BandFigure& b : a->figures.bands) EXPECT_TRUE(std::isfinite(b.value) && std::isfinite(b.margin));
     EXPECT_FALSE(a->figures.bands[0].met);  // a pass band that passes nothing
     EXPECT_FALSE(a->figures.met);
+}
+
+}  // namespace
+
+namespace {
+
+DialogSpecification Dialog(FilterType type, std::array<double, 4> f, double fs = 48000.0) {
+    DialogSpecification spec;
+    spec.type = type;
+    spec.fs = fs;
+    spec.aPass.value = 0.1;
+    spec.aStop.value = 80.0;
+    for (int i = 0; i < 4; ++i) {
+        spec.edges[static_cast<size_t>(i)].value = f[static_cast<size_t>(i)];
+        spec.edges[static_cast<size_t>(i)].role = RoleOfEdge(type, f, i);
+    }
+    return spec;
+}
+
+TEST(DialogBands, EachTypeGetsItsBandsWhateverTheOrderOfEntry) {
+    using B = BandKind;
+    struct Case {
+        FilterType type;
+        std::array<double, 4> f;
+        std::vector<SpecifiedBand> bands;
+    } const cases[] = {
+        {FilterType::LowPass, {2000, 1000, 0, 0}, {{B::Pass, 0, 1000, 0}, {B::Stop, 2000, 24000, 0}}},
+        {FilterType::LowPass, {1000, 2000, 0, 0}, {{B::Pass, 0, 1000, 0}, {B::Stop, 2000, 24000, 0}}},
+        {FilterType::HighPass, {2000, 1000, 0, 0}, {{B::Stop, 0, 1000, 0}, {B::Pass, 2000, 24000, 0}}},
+        {FilterType::BandPass, {1000, 2000, 6000, 5000},
+         {{B::Stop, 0, 1000, 0}, {B::Pass, 2000, 5000, 0}, {B::Stop, 6000, 24000, 0}}},
+        {FilterType::BandStop, {2000, 1000, 5000, 6000},
+         {{B::Pass, 0, 1000, 0}, {B::Stop, 2000, 5000, 0}, {B::Pass, 6000, 24000, 0}}},
+        {FilterType::Differentiator, {24000, 5, 7, 9}, {{B::Differentiator, 0, 22800, 24000}}},
+        {FilterType::Hilbert, {12000, 0, 0, 0}, {{B::Hilbert, 600, 11400, 12000}}},
+        // An edge beyond fs/2 is clamped; crossed band edges leave that band out.
+        {FilterType::LowPass, {30000, 1000, 0, 0}, {{B::Pass, 0, 1000, 0}, {B::Stop, 24000, 24000, 0}}},
+        {FilterType::BandPass, {1000, 2000, 1500, 1200}, {{B::Stop, 0, 1000, 0}, {B::Stop, 1500, 24000, 0}}},
+    };
+    for (const Case& c : cases) {
+        const ResponseSpecification spec = SpecificationFromDialog(Dialog(c.type, c.f));
+        ASSERT_EQ(spec.bands.size(), c.bands.size()) << static_cast<int>(c.type);
+        for (size_t i = 0; i < spec.bands.size(); ++i) {
+            EXPECT_EQ(spec.bands[i].kind, c.bands[i].kind) << i;
+            EXPECT_DOUBLE_EQ(spec.bands[i].lo, c.bands[i].lo) << i;
+            EXPECT_DOUBLE_EQ(spec.bands[i].hi, c.bands[i].hi) << i;
+            EXPECT_DOUBLE_EQ(spec.bands[i].edge, c.bands[i].edge) << i;
+        }
+        const bool ideal = c.type == FilterType::Differentiator || c.type == FilterType::Hilbert;
+        EXPECT_EQ(spec.aPass, ideal ? 0.0 : 0.1);
+        EXPECT_EQ(spec.aStop, 80.0);
+    }
+    DialogSpecification none;
+    none.fs = 48000.0;
+    EXPECT_TRUE(SpecificationFromDialog(none).bands.empty());
+}
+
+TEST(DialogBands, PinTapsTakeTheDialogsCountWhenTheBlockHoldsThatDesign) {
+    const std::vector<double> block = {0.0, -0.5, 0.0, 0.5, 0.0, 0.0, 0.0, 0.0};
+    const struct {
+        std::optional<int32_t> taps;
+        size_t expected;
+    } cases[] = {
+        {5, 5},             // the design ends in a zero tap: the dialog's count keeps it
+        {std::nullopt, 4},  // no count: up to the last non-zero element
+        {3, 4},             // a count that cuts off non-zero taps is not this block's design
+        {9, 4},             // nor one longer than the block
+        {0, 4},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PinTaps(block, c.taps).size(), c.expected);
+    EXPECT_TRUE(PinTaps(std::vector<double>(8, 0.0), 5).empty());
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+// LiveAnalysis: a result for every new design, the newest wins, an older analysis is cancelled.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "hostapp/serve/LiveAnalysis.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the watcher sees: a low pass whose pin block the test swaps.
+class FakeDialog {
+public:
+    void Show(std::vector<double> block, int32_t taps, DesignStatus status = DesignStatus::Ok) {
+        std::lock_guard lock(m_mutex);
+        m_input.block = std::move(block);
+        m_input.capacity = static_cast<int32_t>(std::max<size_t>(m_input.block.size(), 1));
+        m_input.dialog.type = FilterType::LowPass;
+        m_input.dialog.fs = 48000.0;
+        m_input.dialog.aPass.value = 0.1;
+        m_input.dialog.aStop.value = 80.0;
+        m_input.dialog.edges[0] = {{"2000", 2000.0, true}, EdgeRole::StopBand};
+        m_input.dialog.edges[1] = {{"1000", 1000.0, true}, EdgeRole::PassBand};
+        m_input.dialog.taps = taps;
+        m_input.dialog.status = status;
+        m_input.dialog.statusEnabled = status != DesignStatus::Ok;
+    }
+    LiveInput Read() {
+        std::lock_guard lock(m_mutex);
+        return m_input;
+    }
+
+private:
+    std::mutex m_mutex;
+    LiveInput m_input;
+};
+
+template <typename Predicate>
+bool WaitFor(Predicate done, std::chrono::milliseconds limit = 60s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+std::vector<double> Taps(size_t n) { return std::vector<double>(n, 1.0 / static_cast<double>(n)); }
+
+TEST(LiveAnalysis, PublishesTheNewDesignAndItsHint) {
+    FakeDialog dialog;
+    dialog.Show(Taps(31), 31);
+    LiveAnalysis live([&] { return dialog.Read(); }, 5);
+    ASSERT_TRUE(WaitFor([&] { return live.Current().analysis != nullptr; }));
+    LiveResult first = live.Current();
+    EXPECT_EQ(first.analysis->taps.size(), 31u);
+    EXPECT_TRUE(first.pinHoldsDialogDesign);
+    EXPECT_FALSE(first.fit);
+    ASSERT_EQ(first.analysis->spec.bands.size(), 2u);
+
+    // The dialog now shows a design too long for the pin, which keeps the old taps.
+    dialog.Show(Taps(31), 1207, DesignStatus::FilterTooLong);
+    ASSERT_TRUE(WaitFor([&] { return live.Current().version > first.version; }));
+    const LiveResult second = live.Current();
+    ASSERT_TRUE(second.fit);
+    EXPECT_EQ(second.fit->taps, 1207);
+    EXPECT_FALSE(second.pinHoldsDialogDesign);
+    EXPECT_EQ(second.analysis->taps.size(), 31u);
+    // Nothing changes: no new result.
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(live.Current().version, second.version);
+}
+
+TEST(LiveAnalysis, ANewerDesignCancelsTheAnalysisOfAnOlderOne) {
+    FakeDialog dialog;
+    // Long enough that the switch lands while its transforms run.
+    dialog.Show(Taps(1 << 18), 1 << 18);
+    LiveAnalysis live([&] { return dialog.Read(); }, 2);
+    ASSERT_TRUE(WaitFor([&] { return live.Started() >= 1; }));
+    dialog.Show(Taps(63), 63);
+    ASSERT_TRUE(WaitFor([&] {
+        const LiveResult r = live.Current();
+        return r.analysis && r.analysis->taps.size() == 63 && !r.busy;
+    }));
+    EXPECT_GE(live.Cancelled(), 1u);
+    // The long design's result was never published.
+    EXPECT_EQ(live.Current().version, 1u);
+}
+
+TEST(LiveAnalysis, ABlockOfZerosIsRefusedWithAReason) {
+    FakeDialog dialog;
+    dialog.Show(std::vector<double>(16, 0.0), 243);
+    LiveAnalysis live([&] { return dialog.Read(); }, 5);
+    ASSERT_TRUE(WaitFor([&] { return live.Current().version >= 1; }));
+    EXPECT_EQ(live.Current().analysis, nullptr);
+    EXPECT_EQ(live.Current().refusal, "no coefficients");
+}
+
+}  // namespace
