@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "hostapp/analysis/DialogBands.h"
 #include "hostapp/cli/DesignReport.h"
 #include "hostapp/cli/OptionValues.h"
 #include "hostapp/core/AtomicFile.h"
@@ -21,6 +22,7 @@
 #include "hostapp/core/HostSession.h"
 #include "hostapp/core/ProjectFile.h"
 #include "hostapp/image/GraphImage.h"
+#include "hostapp/image/ResponsePlot.h"
 #include "platform/window/SaveFile.h"
 #include "platform/window/Window.h"
 
@@ -100,16 +102,38 @@ void CheckWritable(const std::string& option, const std::string& path) {
 struct DesignOutput {
     const char* option;
     std::string path;
-    std::function<std::string(HWND dialog)> contents;
+    std::function<std::string(HWND dialog, const DesignReport& report)> contents;
 };
+
+// "WIDTHxHEIGHT" in pixels, each 200 to 8000.
+std::pair<int, int> PlotSize(const std::string& text) {
+    int width = 0, height = 0;
+    char rest = 0;
+    const bool parsed = std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &rest) == 2;
+    Require(parsed && width >= kMinPlotSide && width <= kMaxPlotSide && height >= kMinPlotSide && height <= kMaxPlotSide,
+            "--response-size " + text + ": give WIDTHxHEIGHT in pixels, each " + std::to_string(kMinPlotSide) + " to " +
+                std::to_string(kMaxPlotSide));
+    return {width, height};
+}
 
 std::vector<DesignOutput> RequestedOutputs(const DesignOptions& design) {
     std::vector<DesignOutput> outputs;
     if (design.graphPng) {
-        outputs.push_back({"--graph", *design.graphPng, [](HWND dialog) {
+        outputs.push_back({"--graph", *design.graphPng, [](HWND dialog, const DesignReport&) {
                                const std::string png = GraphPng(GetDlgItem(dialog, dc::kGraph));
                                if (png.empty()) throw CommandError{"the response graph has no picture", 1};
                                return png;
+                           }});
+    }
+    if (design.response) {
+        const std::optional<PlotFormat> format = PlotFormatForPath(*design.response);
+        Require(format.has_value(), "--response " + *design.response + ": the file name must end in .png or .svg");
+        const auto [width, height] = PlotSize(design.responseSize);
+        outputs.push_back({"--response", *design.response, [format, width, height](HWND, const DesignReport& report) {
+                               if (!report.analysis) throw CommandError{"--response: the pin's coefficients cannot be analysed", 1};
+                               const std::string bytes = ResponsePlot(*report.analysis, width, height, *format);
+                               if (bytes.empty()) throw CommandError{"--response: the picture could not be drawn", 1};
+                               return bytes;
                            }});
     }
     return outputs;
@@ -230,6 +254,11 @@ DesignReport Collect(const DialogDriver& dialog, HostInstance& instance, const H
     report.fit = FitHintFor(report.spec, report.pin.capacity);
     report.samples = instance.LastBlock(&report.count);
     report.samples.resize(static_cast<size_t>(std::max(report.count, 0)));
+    if (report.Stands()) {
+        std::vector<double> taps = PinTaps(report.samples, report.spec.taps);
+        const ResponseSpecification bands = SpecificationFromDialog(report.spec);
+        if (AnalysisRefusal(taps, bands).empty()) report.analysis = AnalyseFilter(std::move(taps), bands);
+    }
     return report;
 }
 
@@ -272,7 +301,7 @@ void WriteOutputs(DesignReport& report, const std::vector<DesignOutput>& outputs
         if (!report.Stands()) {
             file.note = NotStanding(report);
         } else {
-            const std::string failure = WriteFileAtomically(output.path, output.contents(dialog));
+            const std::string failure = WriteFileAtomically(output.path, output.contents(dialog, report));
             if (!failure.empty()) throw CommandError{output.option + std::string(": ") + failure, 2};
             file.written = true;
         }
@@ -379,6 +408,10 @@ void AddDesignOptions(CLI::App& command, DesignOptions& design) {
     AddDesignParameterOptions(command, design);
     command.add_option("--ir-file", design.irFile, "The plug-in writes the coefficients to this text file")->type_name("FILE");
     command.add_option("--graph", design.graphPng, "Write the dialog's response graph as a PNG image")->type_name("FILE.png");
+    command.add_option("--response", design.response,
+                       "Write the analysed magnitude response with the specification's mask")->type_name("FILE.png|FILE.svg");
+    command.add_option("--response-size", design.responseSize, "Size of the --response picture (default 1200x600)")
+        ->type_name("WIDTHxHEIGHT");
     command.add_option("--save", design.save, "Save the project to this file afterwards")->type_name("FILE");
     command.add_option("--load", design.load, "Load this project first")->type_name("FILE");
     command.add_option("--project", design.project, "Load this project if it exists, and save it afterwards")->type_name("FILE");

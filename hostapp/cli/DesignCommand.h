@@ -18,6 +18,8 @@ struct DesignOptions {
     std::optional<std::string> format;
     std::optional<std::string> irFile;
     std::optional<std::string> graphPng;
+    std::optional<std::string> response;      // the analysed magnitude plot, .png or .svg
+    std::string responseSize = "1200x600";
     std::optional<std::string> save, load, project;
     bool json = false;
     ExportOptions exports;

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "hostapp/analysis/AnalysisJson.h"
+#include "hostapp/analysis/AnalysisText.h"
+
 namespace {
 
 constexpr const char* kEdgeNames[4] = {"f1", "f2", "f3", "f4"};
@@ -82,6 +85,7 @@ nlohmann::json ReportJson(const DesignReport& report) {
     nlohmann::json samples = nlohmann::json::array();
     for (double sample : report.samples) samples.push_back(NumberOrNull(sample));
     json["output"] = {{"count", report.count}, {"capacity", report.pin.capacity}, {"samples", samples}};
+    json["analysis"] = report.analysis ? AnalysisJson(*report.analysis) : nlohmann::json();
     return json;
 }
 
@@ -102,5 +106,8 @@ std::string ReportText(const DesignReport& report) {
     text += Line("taps", spec.taps ? std::to_string(*spec.taps) : "none designed yet");
     text += Line("status", DesignStatusName(spec.status));
     if (report.fit) text += Line("fit", FitHintText(*report.fit));
+    if (report.analysis) {
+        for (const auto& [label, fact] : AnalysisLines(report.analysis->figures)) text += Line(label, fact);
+    }
     return text + FilesText(report.files);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hostapp/analysis/FilterAnalysis.h"
 #include "hostapp/core/DialogSpecification.h"
 #include "hostapp/core/FitHint.h"
 #include "hostapp/core/OutputPin.h"
@@ -26,6 +27,7 @@ struct DesignReport {
     int32_t count = 0;            // the last block's element count
     std::vector<double> samples;  // and its elements
     std::vector<ReportedFile> files;
+    std::optional<FilterAnalysis> analysis;  // of the pin's taps against the dialog's bands, when the design stands
 
     bool Stands() const { return spec.status == DesignStatus::Ok; }
 };
@@ -35,7 +37,7 @@ struct DesignReport {
 nlohmann::json SpecificationJson(const DialogSpecification& spec);
 nlohmann::json FitHintJson(const FitHint& hint);
 // The whole report: "design" (the specification), "taps", "status",
-// "statusText", "statusEnabled", "fit", "files", "output".
+// "statusText", "statusEnabled", "fit", "files", "output", "analysis".
 nlohmann::json ReportJson(const DesignReport& report);
 // A few aligned lines, one fact each.
 std::string ReportText(const DesignReport& report);

@@ -336,7 +336,9 @@ status:    ok
     for (const auto& c : cases) {
         const Result plain = Run(std::string("design ") + c.args);
         EXPECT_EQ(plain.exitCode, 0) << c.args << plain.err;
-        EXPECT_EQ(plain.out, c.plain) << c.args;
+        // The specification's lines; the analysis's follow them.
+        EXPECT_EQ(plain.out.substr(0, std::string(c.plain).size()), c.plain) << c.args;
+        EXPECT_NE(plain.out.find("\ndelay:     "), std::string::npos) << c.args;
 
         const nlohmann::json report = Json(c.args);
         const nlohmann::json& design = report["design"];
@@ -425,7 +427,7 @@ TEST_F(DesignCommand, ADesignThatDoesNotStandWritesNoFile) {
 TEST_F(DesignCommand, EveryOutputThatCannotBeWrittenExitsTwoBeforeAnythingIsDesigned) {
     std::filesystem::create_directory(dir / "folder");
     std::ofstream(dir / "plain.txt") << "x";
-    for (const char* option : {"--ir-file", "--graph", "--save", "--project"}) {
+    for (const char* option : {"--ir-file", "--graph", "--response", "--save", "--project"}) {
         for (const char* path : {"missing/out.x", "folder", "plain.txt/out.x", ""}) {
             const std::string args = std::string("design ") + option + " " + Quoted(path) + " --save kept.vdx";
             const Result result = Run(args);
@@ -468,6 +470,66 @@ TEST_F(DesignCommand, HelpGivesDefaultsRolesExitCodesAndExamplesThatRun) {
                              "lowpass         f1, f2: the lower is the pass-band edge, the higher the stop-band edge",
                              "differentiator  f1: the band edge", "3 the status line shows"}) {
         EXPECT_NE(design.out.find(text), std::string::npos) << text;
+    }
+}
+
+TEST_F(DesignCommand, TheAnalysisMeasuresThePinsTapsAgainstTheDialogsBands) {
+    const nlohmann::json analysis = Json("")["analysis"];
+    ASSERT_TRUE(analysis.is_object());
+    EXPECT_EQ(analysis["taps"], 243);
+    EXPECT_EQ(analysis["delay"]["samples"], 121.0);
+    EXPECT_NEAR(analysis["delay"]["ms"].get<double>(), 121.0 / 48.0, 1e-12);
+    EXPECT_GE(analysis["grid"]["points"].get<int>(), 65537);
+    ASSERT_EQ(analysis["bands"].size(), 2u);
+    const nlohmann::json& pass = analysis["bands"][0];
+    const nlohmann::json& stop = analysis["bands"][1];
+    EXPECT_EQ(pass["kind"], "pass");
+    EXPECT_EQ(pass["toHz"], 1000.0);
+    EXPECT_EQ(pass["measure"], "ripple");
+    EXPECT_LT(pass["valueDb"].get<double>(), 0.1);
+    EXPECT_EQ(pass["verdict"], "met");
+    EXPECT_EQ(stop["kind"], "stop");
+    EXPECT_EQ(stop["fromHz"], 2000.0);
+    EXPECT_EQ(stop["toHz"], 24000.0);
+    EXPECT_GT(stop["valueDb"].get<double>(), 70.0);
+    ASSERT_EQ(analysis["halfAmplitudeHz"].size(), 1u);
+    EXPECT_NEAR(analysis["halfAmplitudeHz"][0].get<double>(), 1500.0, 1.0);
+    EXPECT_EQ(analysis["transitions"], nlohmann::json::parse(R"([{"fromHz": 1000.0, "toHz": 2000.0}])"));
+    // The same figures in the plain report.
+    const Result plain = Run("design");
+    EXPECT_NE(plain.out.find("delay:     121.0 samples, 2.521 ms\n"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("pass band: 0 .. 1000 Hz: ripple "), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("stop band: 2000 .. 24000 Hz: attenuation "), std::string::npos) << plain.out;
+    // A three-tap Hilbert transformer misses its band by about Astop; a design that does not stand has none.
+    const nlohmann::json hilbert = Json("--type hilbert --f1 24000")["analysis"];
+    ASSERT_EQ(hilbert["bands"].size(), 1u);
+    EXPECT_EQ(hilbert["bands"][0]["kind"], "hilbert");
+    EXPECT_EQ(hilbert["bands"][0]["fromHz"], 1200.0);
+    EXPECT_FALSE(hilbert["met"].get<bool>());
+    EXPECT_EQ(hilbert["bands"][0]["verdict"].get<std::string>().rfind("missed by 80.0", 0), 0u);
+    EXPECT_TRUE(Json("--block 242", 3)["analysis"].is_null());
+}
+
+TEST_F(DesignCommand, ResponseWritesTheMaskedPlotAtTheChosenSize) {
+    Json("--response r.png --response-size 640x320");
+    std::ifstream png(dir / "r.png", std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 1, 3), "PNG");
+    const auto word = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    EXPECT_EQ(word(16), 640);
+    EXPECT_EQ(word(20), 320);
+    Json("--response R.SVG");
+    std::ifstream svg(dir / "R.SVG");
+    std::stringstream text;
+    text << svg.rdbuf();
+    EXPECT_EQ(text.str().rfind("<?xml", 0), 0u);
+    EXPECT_NE(text.str().find("<svg"), std::string::npos);
+    for (const char* args : {"--response r.jpg", "--response r.png --response-size 100x100",
+                             "--response r.png --response-size 640x", "--response r.png --response-size 640x320x"}) {
+        const Result refused = Run(std::string("design ") + args);
+        EXPECT_EQ(refused.exitCode, 2) << args;
+        EXPECT_TRUE(OneLineNaming(refused, "--response")) << args << ": " << refused.err;
     }
 }
 
