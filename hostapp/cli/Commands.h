@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "hostapp/core/HostOptions.h"
 #include "hostapp/core/HostSession.h"
@@ -29,3 +30,15 @@ struct ServeOptions {
 };
 void AddServeOptions(CLI::App& command, ServeOptions& serve);
 int RunServe(const HostOptions& options, const ServeOptions& serve);
+
+struct ValidateCommandOptions {
+    std::string plugin;
+    int level = 5;
+    uint64_t seed = 1;
+    bool json = false;
+    std::vector<std::string> only;
+    std::vector<std::string> tolerated;
+};
+void AddValidateOptions(CLI::App& command, ValidateCommandOptions& options);
+// Exit code 0 when every check passed (or failed as tolerated), 1 otherwise.
+int RunValidate(const ValidateCommandOptions& options);

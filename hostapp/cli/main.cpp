@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
     AddListOptions(*listCommand, list);
     listCommand->footer(Footer("  vardex-host list\n  VARDEX_EFFECT_PATH=$HOME/effects vardex-host list\n"
                                "  vardex-host list ./my-effects"));
+    ValidateCommandOptions validate;
+    CLI::App* validateCommand =
+        app.add_subcommand("validate", "Hold an effect library to the interface's contract; exit 0 only when all checks pass");
+    AddValidateOptions(*validateCommand, validate);
 
     try {
         app.parse(argc, argv);
@@ -73,6 +77,7 @@ int main(int argc, char** argv) {
         if (info->parsed()) return RunInfo(infoOptions);
         if (runCommand->parsed()) return RunProcessing(runOptions, run);
         if (listCommand->parsed()) return RunList(list);
+        if (validateCommand->parsed()) return RunValidate(validate);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {

@@ -1,0 +1,4 @@
+// The state check.
+#include "hostapp/validate/Checks.h"
+
+CheckResult CheckState(const CheckContext&) { return Skipped("state", "not built yet"); }
