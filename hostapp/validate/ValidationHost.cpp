@@ -159,6 +159,7 @@ int32_t ValidationHost::Answer(int32_t opcode, int32_t index, void* pointer) {
         }
         --m_openUpdates;
         m_gate.EndUpdate();
+        if (m_updateEnded && m_openUpdates.load() == 0) m_updateEnded();
         return OpenResult(1);
     default: return OpenResult(0);
     }

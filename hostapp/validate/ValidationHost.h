@@ -6,12 +6,13 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <vector>
 
 #include "host/QVEffect.h"
-#include "hostapp/core/ProcessGate.h"
+#include "hostapp/validate/UpdateGate.h"
 #include "hostapp/validate/GuardedPin.h"
 #include "hostapp/validate/HostVariant.h"
 
@@ -54,7 +55,10 @@ public:
         });
         return result;
     }
-    ProcessGate& Gate() { return m_gate; }
+    UpdateGate& Gate() { return m_gate; }
+    // Runs on the thread that ends an output update, once Process may run
+    // again (the last OpEndOutputUpdate of a nest), inside the effect's call.
+    void SetUpdateEndedObserver(std::function<void()> observer) { m_updateEnded = std::move(observer); }
 
     // Settings through slots 17 and 18.
     std::vector<uint8_t> Save();
@@ -85,7 +89,7 @@ private:
     std::atomic<int32_t> m_blockSize;
     std::atomic<int32_t> m_sampleRate;
     QVEffect* m_effect = nullptr;
-    ProcessGate m_gate;
+    UpdateGate m_gate;
     GuardedPin m_pin;
     bool m_followFormat = true;
     PinBuffer m_announced{};
@@ -99,4 +103,5 @@ private:
     std::atomic<int32_t> m_openUpdates{0};
     std::atomic<bool> m_unopenedEnd{false};
     std::array<std::atomic<int64_t>, 256> m_opcodes{};
+    std::function<void()> m_updateEnded;
 };
