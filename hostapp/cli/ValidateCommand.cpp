@@ -16,7 +16,8 @@ void AddValidateOptions(CLI::App& command, ValidateCommandOptions& options) {
     command.add_option("--only", options.only, "Run only this check (repeatable): exports, lifecycle, processing, "
                                                "concurrency, state, input");
     command.add_option("--tolerate", options.tolerated,
-                       "A check whose failure is known: reported, but the exit code stays 0 (repeatable)");
+                       "A known failure: CHECK, or CHECK:TEXT for one whose every fault contains TEXT; reported, but the "
+                       "exit code stays 0 (repeatable)");
 }
 
 int RunValidate(const ValidateCommandOptions& command) {

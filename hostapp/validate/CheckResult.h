@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 enum class Outcome { Passed, Failed, Skipped };
 
@@ -13,6 +14,14 @@ struct CheckResult {
     double seconds = 0.0;
     bool tolerated = false;  // a failure the caller named as known
 };
+
+// Several independent faults of one check, in one reproducer.
+inline constexpr const char* kFaultSeparator = " | ";
+inline std::string JoinFaults(const std::vector<std::string>& faults) {
+    std::string joined;
+    for (const std::string& f : faults) joined += (joined.empty() ? "" : kFaultSeparator) + f;
+    return joined;
+}
 
 inline CheckResult Failed(std::string name, std::string figure, std::string reproducer) {
     return {std::move(name), Outcome::Failed, std::move(figure), std::move(reproducer)};

@@ -216,7 +216,11 @@ CheckResult StateRun::Run() {
         m_reference.resaved = fresh->Save();
     }
 
-    std::string fault = RoundTrips();
+    // A failed round trip does not stop the sweeps: each part reports its first fault.
+    std::vector<std::string> faults;
+    const std::string roundTrip = RoundTrips();
+    if (!roundTrip.empty()) faults.push_back(roundTrip);
+    std::string fault;
     int64_t truncations = 0;
     int64_t flips = 0;
     for (const SavedState* state : bySize) {
@@ -240,6 +244,7 @@ CheckResult StateRun::Run() {
             [&](int64_t i) { return "bit " + std::to_string(i % 8) + " of byte " + std::to_string(i / 8) + " flipped in the " + size; });
     }
     if (fault.empty()) fault = RandomStreams();
+    if (!fault.empty()) faults.push_back(fault);
     RemoveScratchFolder(m_scratch);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::string sizes;
@@ -251,7 +256,7 @@ CheckResult StateRun::Run() {
                                " host variants round trips; " + Count(truncations) + " truncations and " + Count(flips) +
                                " bit flips of the " + sizes + "-byte records; " + std::to_string(m_context.Scaled(3)) +
                                " x 1 MiB random; " + Count(m_loads) + " loads, " + Count(m_bytes) + " bytes; " + Seconds(seconds);
-    if (!fault.empty()) return Failed(kName, figure, fault);
+    if (!faults.empty()) return Failed(kName, figure, JoinFaults(faults));
     return Passed(kName, figure);
 }
 

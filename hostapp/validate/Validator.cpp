@@ -31,6 +31,23 @@ const char* Word(const CheckResult& r) {
 
 }  // namespace
 
+bool Tolerated(const CheckResult& result, const std::vector<std::string>& tolerated) {
+    for (const std::string& entry : tolerated) {
+        const size_t colon = entry.find(':');
+        if (entry.substr(0, colon) != result.name) continue;
+        if (colon == std::string::npos) return true;
+        const std::string text = entry.substr(colon + 1);
+        bool all = true;
+        for (size_t start = 0; start <= result.reproducer.size();) {
+            const size_t end = std::min(result.reproducer.find(kFaultSeparator, start), result.reproducer.size());
+            if (result.reproducer.substr(start, end - start).find(text) == std::string::npos) all = false;
+            start = end + std::char_traits<char>::length(kFaultSeparator);
+        }
+        if (all) return true;
+    }
+    return false;
+}
+
 ValidationReport Validate(const ValidateOptions& options, const std::function<void(const CheckResult&)>& onResult) {
     const auto started = std::chrono::steady_clock::now();
     ValidationReport report;
@@ -41,7 +58,7 @@ ValidationReport Validate(const ValidateOptions& options, const std::function<vo
         pending.erase(std::remove(pending.begin(), pending.end(), check.name), pending.end());
         const double limit = check.timeLimitSeconds * std::max(1, options.level) / 5.0 * 4.0;
         CheckResult result = RunIsolated(check.name, limit, [&] { return check.run(context); });
-        if (result.outcome == Outcome::Failed && Named(options.tolerated, check.name)) result.tolerated = true;
+        if (result.outcome == Outcome::Failed) result.tolerated = Tolerated(result, options.tolerated);
         report.results.push_back(result);
         if (onResult) onResult(result);
     }

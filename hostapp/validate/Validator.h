@@ -14,7 +14,9 @@ struct ValidateOptions {
     int level = 5;
     uint64_t seed = 1;
     std::vector<std::string> only;       // check names; empty: all
-    std::vector<std::string> tolerated;  // checks whose failure is known and does not fail the run
+    // Known failures that do not fail the run: "CHECK" tolerates any failure of
+    // that check, "CHECK:TEXT" only one each of whose faults contains TEXT.
+    std::vector<std::string> tolerated;
 };
 
 struct CheckDefinition {
@@ -39,6 +41,9 @@ struct ValidationReport {
 // Runs the checks; onResult sees each as it finishes. An unknown name in
 // options.only is reported as a failed check of that name.
 ValidationReport Validate(const ValidateOptions& options, const std::function<void(const CheckResult&)>& onResult);
+
+// Whether a failed result is one that `tolerated` names.
+bool Tolerated(const CheckResult& result, const std::vector<std::string>& tolerated);
 
 // One line per check, the summary line, and the report as JSON.
 std::string FormatLine(const CheckResult& result);
