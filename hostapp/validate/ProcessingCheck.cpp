@@ -21,7 +21,8 @@ std::string Describe(const PinCase& pin, int32_t capacity, int32_t count) {
 }
 
 // What one Process call left on the pin; empty when it is sound.
-std::string InspectBlock(const GuardedPin& guarded, const PinCase& pin, int32_t hostCount, int32_t* varLenCount) {
+std::string InspectBlock(const GuardedPin& guarded, const PinCase& pin, int32_t hostCount, int32_t* varLenCount,
+                         int64_t* designs) {
     const PinBuffer& record = guarded.Record();
     if (!guarded.CanaryIntact()) return "bytes before the pin's memory were written";
     if (record.count < 0 || record.count > record.capacity) {
@@ -34,6 +35,7 @@ std::string InspectBlock(const GuardedPin& guarded, const PinCase& pin, int32_t 
     const std::span<const double> block(guarded.Doubles(), static_cast<size_t>(carried));
     const BlockShape shape = ClassifyBlock(block);
     if (!shape.finite) return "output not finite: " + shape.why;
+    if (shape.wholeDesign) ++*designs;
     if (pin.varLen) {
         *varLenCount = record.count;
         if (record.count == 0 || shape.silence) return {};
@@ -60,6 +62,7 @@ CheckResult CheckProcessing(const CheckContext& context) {
     const int callsPerCase = static_cast<int>(std::max<int64_t>(2, context.Scaled(3)));
     int64_t cases = 0;
     int64_t calls = 0;
+    int64_t designBlocks = 0;
     WatchedCalls watched;
     const GridPlan grid = PlanGrid(context.level);
     for (int32_t fs : grid.sampleRates) {
@@ -102,7 +105,7 @@ CheckResult CheckProcessing(const CheckContext& context) {
                         watched.locks += seen.locks;
                         watched.systemCalls += seen.systemCalls;
                         int32_t varLenCount = -1;
-                        fault = InspectBlock(host.Pin(), pin, count, &varLenCount);
+                        fault = InspectBlock(host.Pin(), pin, count, &varLenCount, &designBlocks);
                         if (fault.empty() && varLenCount >= 0) {
                             if (firstVarLenCount < 0) firstVarLenCount = varLenCount;
                             if (varLenCount != firstVarLenCount) {
@@ -136,6 +139,7 @@ CheckResult CheckProcessing(const CheckContext& context) {
                                        : "no watched function bound (" + interposer.Error() + ")";
     return Passed(kName, Count(cases) + " cases (" + std::to_string(grid.blockSizes.size()) + " block sizes x " +
                              std::to_string(grid.sampleRates.size()) + " rates x " + std::to_string(grid.pins.size()) +
-                             " pin formats), " + Count(calls) + " Process calls, 0 allocations/locks/system calls (" +
+                             " pin formats), " + Count(calls) + " Process calls (" + Count(designBlocks) +
+                             " whole designs, the rest silence or other formats), 0 allocations/locks/system calls (" +
                              interposed + "); " + Seconds(seconds));
 }
