@@ -61,6 +61,15 @@ PinBuffer* GuardedPin::Prepare() {
     return &m_record;
 }
 
+PinBuffer GuardedPin::Format() const {
+    PinBuffer format{};
+    format.data = m_canary != nullptr ? m_canary + kCanaryBytes : nullptr;
+    format.flags = m_flags;
+    format.capacity = m_capacity;
+    format.count = m_count;
+    return format;
+}
+
 bool GuardedPin::CanaryIntact() const {
     if (m_canary == nullptr) return true;
     for (size_t i = 0; i < kCanaryBytes; ++i) {

@@ -23,6 +23,9 @@ public:
     // anything else), the canary intact, count as the host carries it.
     PinBuffer* Prepare();
     PinBuffer& Record() { return m_record; }
+    // The pin as the host reports it (OpGetOutputPin): the format it was
+    // configured with, whatever a call left in the record.
+    PinBuffer Format() const;
     const PinBuffer& Record() const { return m_record; }
 
     // After a call: whether the bytes before the element memory are untouched.

@@ -47,7 +47,10 @@ std::string HowItEnded(int status) {
         const int sig = WTERMSIG(status);
         return std::string("crashed with signal ") + std::to_string(sig) + " (" + strsignal(sig) + ")";
     }
-    if (WIFEXITED(status)) return "ended with exit status " + std::to_string(WEXITSTATUS(status)) + " and no result";
+    if (WIFEXITED(status)) {
+        return "ended with exit status " + std::to_string(WEXITSTATUS(status)) +
+               " and no result (a sanitizer's report, if any, is on standard error)";
+    }
     return "ended without a result";
 }
 

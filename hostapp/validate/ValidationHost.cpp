@@ -129,7 +129,7 @@ int32_t ValidationHost::Answer(int32_t opcode, int32_t index, void* pointer) {
         return OpenResult(1);
     case OpGetOutputPin:
         if (pointer != nullptr) {
-            PinBuffer record = m_pin.Record();
+            PinBuffer record = m_pin.Format();
             record.count = std::clamp(record.count, 0, record.capacity);
             std::memcpy(pointer, &record, sizeof record);
         }

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, FixtureTable,
     ::testing::Values(FixtureCase{"sound", "", ""},
                       FixtureCase{"relies-on-result", "state", "result=0"},
-                      FixtureCase{"past-capacity", "processing", "crashed with signal 11"},
+                      FixtureCase{"past-capacity", "processing", "last case: block 1, fs 1, pin PlayBuffer capacity 1"},
                       FixtureCase{"allocates", "processing", "Process called malloc"},
                       FixtureCase{"tears", "concurrency", "no design the effect made"},
                       FixtureCase{"leaks", "lifecycle", "heap grew by"},
