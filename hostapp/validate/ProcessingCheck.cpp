@@ -1,14 +1,18 @@
 // The processing check: the grid of block sizes, sampling frequencies and pin formats, with Process watched.
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <span>
 
+#include "hostapp/core/DialogControls.h"
+#include "hostapp/core/DialogDriver.h"
 #include "hostapp/validate/BlockShape.h"
 #include "hostapp/validate/CallInterposer.h"
 #include "hostapp/validate/Checks.h"
 #include "hostapp/validate/EffectLibrary.h"
 #include "hostapp/validate/IsolatedRun.h"
 #include "hostapp/validate/ProcessingGrid.h"
+#include "hostapp/validate/SavedStates.h"
 #include "hostapp/validate/ValidationHost.h"
 #include "platform/window/MessageQueue.h"
 
@@ -21,8 +25,8 @@ std::string Describe(const PinCase& pin, int32_t capacity, int32_t count) {
 }
 
 // What one Process call left on the pin; empty when it is sound.
-std::string InspectBlock(const GuardedPin& guarded, const PinCase& pin, int32_t hostCount, int32_t* varLenCount,
-                         int64_t* designs) {
+std::string InspectBlock(const GuardedPin& guarded, const PinCase& pin, int32_t hostCount, int32_t shownTaps,
+                         int32_t* varLenCount, int64_t* designs) {
     const PinBuffer& record = guarded.Record();
     if (!guarded.CanaryIntact()) return "bytes before the pin's memory were written";
     if (record.count < 0 || record.count > record.capacity) {
@@ -39,6 +43,10 @@ std::string InspectBlock(const GuardedPin& guarded, const PinCase& pin, int32_t 
     if (pin.varLen) {
         *varLenCount = record.count;
         if (record.count == 0 || shape.silence) return {};
+        if (shownTaps > 0 && record.count != shownTaps) {
+            return "\"VarLen\" count " + std::to_string(record.count) + " is not the N the dialog shows (" +
+                   std::to_string(shownTaps) + ")";
+        }
         if (!shape.wholeDesign || static_cast<int32_t>(shape.taps) != record.count) {
             return "\"VarLen\" count " + std::to_string(record.count) + " is not the design's N (" +
                    (shape.wholeDesign ? std::to_string(shape.taps) + " taps" : shape.why) + ")";
@@ -72,6 +80,7 @@ CheckResult CheckProcessing(const CheckContext& context) {
             host.SetHostValues(grid.blockSizes.front(), fs);
             if (!host.Create(library.Load())) return Failed(kName, "", "LoadEffect returned null");
             PumpMessages();
+            const bool knownDialog = HasKnownDialog(host.Effect());
             for (size_t b = 0; b < grid.blockSizes.size(); ++b) {
                 const int32_t block = grid.blockSizes[b];
                 const int32_t capacity = pin.Capacity(block, b);
@@ -93,6 +102,9 @@ CheckResult CheckProcessing(const CheckContext& context) {
                 if (host.OpenUpdates() != 0 || host.EndedUnopenedUpdate()) {
                     return Failed(kName, Count(cases) + " cases", "OpBeginOutputUpdate/OpEndOutputUpdate unbalanced after a design; " + where);
                 }
+                // The tap count the dialog shows, where it has the field this host knows.
+                const int32_t shownTaps =
+                    knownDialog ? std::atoi(DialogDriver(host.Effect()->GetPropertyWindow()).Text(dialog_controls::kFiltLen).c_str()) : 0;
                 int32_t firstVarLenCount = -1;
                 for (int k = 0; k < callsPerCase; ++k) {
                     std::string fault;
@@ -105,7 +117,7 @@ CheckResult CheckProcessing(const CheckContext& context) {
                         watched.locks += seen.locks;
                         watched.systemCalls += seen.systemCalls;
                         int32_t varLenCount = -1;
-                        fault = InspectBlock(host.Pin(), pin, count, &varLenCount, &designBlocks);
+                        fault = InspectBlock(host.Pin(), pin, count, shownTaps, &varLenCount, &designBlocks);
                         if (fault.empty() && varLenCount >= 0) {
                             if (firstVarLenCount < 0) firstVarLenCount = varLenCount;
                             if (varLenCount != firstVarLenCount) {
