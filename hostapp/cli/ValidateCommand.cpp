@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "hostapp/cli/Commands.h"
-#include "hostapp/core/PluginLibrary.h"
+#include "hostapp/core/PluginChoice.h"
 #include "hostapp/validate/Validator.h"
 
 void AddValidateOptions(CLI::App& command, ValidateCommandOptions& options) {
-    command.add_option("--plugin", options.plugin, "Effect library to validate (default: the one beside this program)");
+    command.add_option("--plugin", options.plugin, "Effect library to validate: a path or an effect's name (default: the one that ships with this program)");
     command.add_option("--level", options.level, "Strictness 1..10: more cases and longer soaks (default 5)")
         ->check(CLI::Range(1, 10));
     command.add_option("--seed", options.seed, "Seed of the random cases (default 1)");
@@ -22,7 +22,7 @@ void AddValidateOptions(CLI::App& command, ValidateCommandOptions& options) {
 
 int RunValidate(const ValidateCommandOptions& command) {
     ValidateOptions options;
-    options.plugin = command.plugin.empty() ? PluginLibrary::DefaultPath() : command.plugin;
+    options.plugin = ChoosePlugin(command.plugin);
     if (!std::filesystem::exists(options.plugin)) throw CommandError{"plug-in not found: " + options.plugin, 2};
     options.plugin = std::filesystem::absolute(options.plugin).string();
     options.level = command.level;

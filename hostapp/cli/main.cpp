@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
     CLI::App* validateCommand =
         app.add_subcommand("validate", "Hold an effect library to the interface's contract; exit 0 only when all checks pass");
     AddValidateOptions(*validateCommand, validate);
+    validateCommand->footer(Footer("  vardex-host validate\n  vardex-host validate --plugin ./libeffect.so --level 8 --seed 7\n"
+                                   "  vardex-host validate --only state --json"));
 
     try {
         app.parse(argc, argv);
