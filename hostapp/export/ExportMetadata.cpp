@@ -44,6 +44,19 @@ ExportMetadata MetadataFor(const DialogSpecification& specification) {
     return metadata;
 }
 
+void AddMeasuredFigures(ExportMetadata& metadata, const ResponseFigures& figures) {
+    for (size_t i = 0; i < figures.bands.size(); ++i) {
+        const BandFigure& figure = figures.bands[i];
+        const char* what = figure.band.kind == BandKind::Pass   ? "_pass_ripple_db"
+                           : figure.band.kind == BandKind::Stop ? "_stop_attenuation_db"
+                                                                : "_deviation_db";
+        metadata.measured.emplace_back("band" + std::to_string(i + 1) + what, figure.value);
+    }
+    metadata.measured.emplace_back("specification_met", figures.met ? 1.0 : 0.0);
+    metadata.measured.emplace_back("pass_gain_db", GainDb(figures.passGain));
+    metadata.measured.emplace_back("dc_gain", figures.dcGain);
+}
+
 std::string CurrentUtcTime() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "hostapp/analysis/BandMeasurements.h"
 #include "hostapp/core/DialogSpecification.h"
 
 struct ExportMetadata {
@@ -34,6 +35,11 @@ std::vector<MetadataItem> MetadataItems(const ExportMetadata& metadata, size_t t
 
 // The metadata of the design the dialog shows, stamped with this program's version and the time.
 ExportMetadata MetadataFor(const DialogSpecification& specification);
+
+// Adds the figures measured on the coefficients: per band its ripple, attenuation or
+// deviation in dB (band1_pass_ripple_db, band2_stop_attenuation_db, ...), whether the
+// specification is met (1 or 0), the pass-band and DC gains.
+void AddMeasuredFigures(ExportMetadata& metadata, const ResponseFigures& figures);
 
 // The current time as 2026-12-31T09:30:00Z.
 std::string CurrentUtcTime();

@@ -46,6 +46,23 @@ QuantisationReport AnalyseQuantisation(std::span<const double> taps, const Respo
     return report;
 }
 
+nlohmann::json QuantisationJson(const QuantisationReport& report) {
+    nlohmann::json out = {
+        {"format", SampleFormatName(report.format)}, {"saturated", report.saturated},
+        {"largestError", report.largestError},      {"originalMet", report.originalMet},
+        {"quantisedMet", report.quantisedMet},      {"summary", QuantisationSummary(report)},
+    };
+    if (report.hasBand) {
+        out["band"] = {{"kind", report.band.kind == BandKind::Stop ? "stop" : "ideal"},
+                       {"lo", report.band.lo},
+                       {"hi", report.band.hi}};
+        out["before"] = report.before;
+        out["after"] = report.after;
+        out["degradation"] = report.degradation;
+    }
+    return out;
+}
+
 std::string QuantisationSummary(const QuantisationReport& report) {
     char text[256];
     std::string line = SampleFormatName(report.format);

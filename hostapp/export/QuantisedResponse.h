@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 
@@ -29,6 +30,10 @@ struct QuantisationReport {
 // Analyses taps and their quantised form against spec (see AnalyseFilter for what it refuses).
 QuantisationReport AnalyseQuantisation(std::span<const double> taps, const ResponseSpecification& spec,
                                        SampleFormat format);
+
+// The report as JSON: format, saturated, largestError, band (kind, lo, hi), before, after,
+// degradation, originalMet, quantisedMet and summary.
+nlohmann::json QuantisationJson(const QuantisationReport& report);
 
 // One line: "q15: stop band 80.3 dB -> 71.2 dB (9.1 dB worse), 0 taps saturated; the specification is still met".
 std::string QuantisationSummary(const QuantisationReport& report);
