@@ -285,8 +285,9 @@ ReportedFile IrFileOutcome(const DesignReport& report, const std::string& path,
 void WriteDesignExports(DesignReport& report, const ExportOptions& exports, const HostFacts& host, HWND dialog) {
     if (report.Stands()) {
         const size_t taps = std::min(report.samples.size(), static_cast<size_t>(report.spec.taps.value_or(0)));
-        WriteExports(exports, std::span(report.samples).first(taps),
-                     MetadataFor(ReadDialogSpecification(dialog, host)));
+        ExportMetadata metadata = MetadataFor(ReadDialogSpecification(dialog, host));
+        if (report.analysis) AddMeasuredFigures(metadata, report.analysis->figures);
+        WriteExports(exports, std::span(report.samples).first(taps), metadata);
     }
     for (const std::string& out : exports.outs) {
         report.files.push_back({"--out", out, report.Stands(), report.Stands() ? "" : NotStanding(report)});
@@ -354,7 +355,13 @@ int RunDesign(const HostOptions& options, const DesignOptions& design) {
         report.files.push_back({option, **path, true, {}});
     }
 
-    const std::string text = design.json ? ReportJson(report).dump() + "\n" : ReportText(report);
+    const std::optional<QuantisationReport> quantisation = QuantisationFor(design.exports, report.analysis);
+    std::string text = ReportText(report) + (quantisation ? "quantised: " + QuantisationSummary(*quantisation) + "\n" : "");
+    if (design.json) {
+        nlohmann::json out = ReportJson(report);
+        if (quantisation) out["quantisation"] = QuantisationJson(*quantisation);
+        text = out.dump() + "\n";
+    }
     std::fputs(text.c_str(), stdout);
     WarnOfSkippedFiles(report);
     return report.Stands() ? 0 : 3;

@@ -47,6 +47,11 @@ void CheckExportOptions(const ExportOptions& exports) {
     }
 }
 
+std::optional<QuantisationReport> QuantisationFor(const ExportOptions& exports, const std::optional<FilterAnalysis>& analysis) {
+    if (!exports.quantise || !analysis) return std::nullopt;
+    return AnalyseQuantisation(analysis->taps, analysis->spec, *SampleFormatNamed(*exports.quantise));
+}
+
 void WriteExports(const ExportOptions& exports, std::span<const double> taps, const ExportMetadata& metadata) {
     std::vector<std::pair<std::string, std::string>> files;
     for (size_t i = 0; i < exports.formats.size(); ++i) {

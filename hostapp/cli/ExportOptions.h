@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hostapp/export/ExportMetadata.h"
+#include "hostapp/export/QuantisedResponse.h"
 
 namespace CLI {
 class App;
@@ -24,6 +25,9 @@ void AddExportOptions(CLI::App& command, ExportOptions& exports);
 
 // Throws CommandError (exit 2) for unknown names or unpaired options.
 void CheckExportOptions(const ExportOptions& exports);
+
+// With --quantise and an analysis of the design: what quantising costs.
+std::optional<QuantisationReport> QuantisationFor(const ExportOptions& exports, const std::optional<FilterAnalysis>& analysis);
 
 // Encodes every requested file, then writes them; throws CommandError on the first failure
 // (exit 1 for one that cannot be encoded, 2 for one that cannot be written).

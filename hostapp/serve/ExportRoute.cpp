@@ -1,6 +1,8 @@
 // The export route: the pin's taps, the dialog's specification, one encoder.
 #include "hostapp/serve/ExportRoute.h"
 
+#include "hostapp/analysis/DialogBands.h"
+#include "hostapp/analysis/FilterAnalysis.h"
 #include "hostapp/core/DialogSpecification.h"
 #include "hostapp/export/ExportFormat.h"
 #include "hostapp/serve/ServeSession.h"
@@ -41,6 +43,9 @@ WebResponse ExportResponse(const ServeSession& session, const std::string& forma
     }
     const std::span<const double> taps(block.values.data(), static_cast<size_t>(*spec.taps));
     ExportMetadata metadata = MetadataFor(spec);
+    const std::vector<double> values(taps.begin(), taps.end());
+    const ResponseSpecification bands = SpecificationFromDialog(spec);
+    if (AnalysisRefusal(values, bands).empty()) AddMeasuredFigures(metadata, AnalyseFilter(values, bands)->figures);
     if (export_.fixed) metadata.quantisation = SampleFormatName(*export_.fixed);
     try {
         return {200, ContentType(*named), EncodeExport(export_, taps, metadata)};

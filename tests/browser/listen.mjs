@@ -128,6 +128,10 @@ describe('listening and downloads on the page', () => {
     assert.equal(download.suggestedFilename(), 'vardex-filter.csv');
     const rows = readFileSync(await download.path(), 'utf8').split('\n').filter((l) => l && !l.startsWith('#'));
     assert.deepEqual(rows.map((l) => Number(l.split(',')[1])), pin);
+    const exported = await (await page.request.get(`${server.origin}/api/export/json?token=${server.token}`)).json();
+    assert.deepEqual(exported.coefficients, pin);
+    assert.equal(exported.metadata.taps, 243);
+    assert.ok(exported.metadata.band2_stop_attenuation_db > 70, JSON.stringify(exported.metadata));
     const [wav] = await Promise.all([page.waitForEvent('download'), page.click('button[data-format="wav"]')]);
     assert.equal(readFileSync(await wav.path()).subarray(0, 4).toString(), 'RIFF');
 

@@ -16,6 +16,7 @@ import warnings
 import numpy as np
 import scipy.io
 import scipy.io.wavfile
+from scipy import signal
 
 HOST = sys.argv[1]
 FORMATS = ["csv", "json", "npy", "mat", "h", "wav", "txt"]
@@ -130,6 +131,32 @@ with tempfile.TemporaryDirectory() as folder:
             numpy_integers = np.clip(np.round(pin * scale), -scale, scale - 1).astype(np.int64)
             check(np.array_equal(np.array(integers), numpy_integers), f"{name}: C header {fixed}")
 
+    # The cost of Q15 for the low pass (pass band 0..1000 Hz, stop band 2000 Hz..fs/2): the
+    # reported stop band before and after, and the measured figure in the metadata, against
+    # |H| evaluated directly on 40 001 points a band.
+    def attenuation(h, stop):
+        _, passing = signal.freqz(h, worN=np.linspace(0, 1000, 40001), fs=48000)
+        _, stopping = signal.freqz(h, worN=np.linspace(stop[0], stop[1], 40001), fs=48000)
+        gain = np.sqrt(np.max(np.abs(passing)) * np.min(np.abs(passing)))
+        return -20 * np.log10(np.max(np.abs(stopping)) / gain)
+
+    run = subprocess.run(f"{HOST} design --json --f1 1000 --f2 2000 --quantise q15 --export json --out {folder}/q.json",
+                         shell=True, capture_output=True, text=True)
+    report = json.loads(run.stdout)
+    pin = np.array(report["output"]["samples"][: report["taps"]])
+    quantisation = report["quantisation"]
+    stop = (quantisation["band"]["lo"], quantisation["band"]["hi"])
+    before, after = attenuation(pin, stop), attenuation(np.round(pin * 32768) / 32768, stop)
+    check(stop == (2000, 24000), f"q15: stop band {stop}")
+    check(abs(quantisation["before"] - before) < 0.01, f"q15: before {quantisation['before']} vs {before}")
+    check(abs(quantisation["after"] - after) < 0.01, f"q15: after {quantisation['after']} vs {after}")
+    check(abs(quantisation["degradation"] - (before - after)) < 0.02, f"q15: degradation {quantisation['degradation']}")
+    check(quantisation["quantisedMet"] == bool(after >= 80), "q15: verdict")
+    with open(f"{folder}/q.json") as f:
+        measured = json.load(f)["metadata"]["band2_stop_attenuation_db"]
+    check(abs(measured - before) < 0.01, f"metadata: stop band {measured} vs {before}")
+    print(f"q15: stop band {before:.2f} dB -> {after:.2f} dB, as reported")
+
     # Refused requests: one line, the documented exit code, and no file written or replaced.
     kept = os.path.join(folder, "kept.csv")
     with open(kept, "w") as f:
@@ -155,5 +182,5 @@ with tempfile.TemporaryDirectory() as folder:
     check(not leftovers, f"temporary files left: {leftovers}")
 
 failed = len(set(f.split(":")[0] for f in failures))
-print(f"{len(DESIGNS) + 1 - failed} passed, {failed} failed")
+print(f"{len(DESIGNS) + 2 - failed} passed, {failed} failed")
 sys.exit(1 if failures else 0)
