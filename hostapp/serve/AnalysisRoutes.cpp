@@ -54,8 +54,15 @@ AnalysisRoutes::AnalysisRoutes(const ServeSession& session)
 bool AnalysisRoutes::Serves(const std::string& path) { return path == "/api/analysis" || path == "/api/analysis/series"; }
 
 WebResponse AnalysisRoutes::Handle(const WebRequest& request) const {
-    if (request.method != "GET") throw ServeError{405, "only GET reads the analysis", ""};
-    return request.path == "/api/analysis" ? Summary(request) : Series(request);
+    if (request.method == "GET") return request.path == "/api/analysis" ? Summary(request) : Series(request);
+    // On the page's WebSocket a request with parameters comes as a POST of them as a JSON object.
+    const json body = request.body.empty() ? json::object() : json::parse(request.body, nullptr, false);
+    if (request.method != "POST" || !body.is_object()) throw ServeError{405, "read the analysis with GET, or POST its parameters", ""};
+    WebRequest read = request;
+    for (const auto& [name, value] : body.items()) {
+        read.query[name] = value.is_string() ? value.get<std::string>() : value.dump();
+    }
+    return request.path == "/api/analysis" ? Summary(read) : Series(read);
 }
 
 WebResponse AnalysisRoutes::Summary(const WebRequest& request) const {

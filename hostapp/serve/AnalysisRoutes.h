@@ -6,6 +6,7 @@
 //   GET /api/analysis/series  what one view draws: ?view=magnitude|phase|delay|impulse|step,
 //                             &from=&to= (Hz, or samples for impulse and step; both absent:
 //                             the whole range), &buckets= (at most 4096, default 1024)
+// The same parameters may come as a POSTed JSON object (the page's WebSocket carries no query).
 #pragma once
 
 #include <functional>
