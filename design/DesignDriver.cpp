@@ -3,7 +3,7 @@
 #include <cmath>
 #include <span>
 
-#include "design/Attenuation.h"
+#include "design/DesignPlan.h"
 #include "design/IdealResponse.h"
 #include "design/KaiserEstimate.h"
 #include "dialog/ControlIds.h"
@@ -17,44 +17,15 @@ namespace {
 using vardex::dialog::FieldValue;
 using vardex::dialog::WholeHertz;
 
-// What a design step derives from its arguments before it estimates the length:
-// the normalised transition width, the attenuation in dB and the cutoffs in
-// radians per sample (w2 only for the band types).
-struct DesignPlan {
-    double df = 0.0;
-    double attenuation = 0.0;
-    double w1 = 0.0;
-    double w2 = 0.0;
-};
+using vardex::design::DesignPlan;
+using vardex::design::PlanBand;
+using vardex::design::PlanLowHigh;
+using vardex::design::PlanWide;
 
 // The largest window shape parameter designed. I0(700) is about 1.5e302, so the
 // window's division I0(x) / I0(beta) stays finite with a wide margin; beta = 700
 // means an attenuation of about 6360 dB, far beyond what doubles resolve.
 constexpr double kMaxBeta = 700.0;
-
-// The normalised width that the differentiator and the Hilbert transformer use.
-constexpr double kWideTransition = 10.0;
-
-double Radians(double hz, double fs) { return 2.0 * vardex::design::kPi * hz / fs; }
-
-DesignPlan PlanLowHigh(int32_t s, double fs, double fa, double fb, double aPass, double aStop) {
-    const double fc = (fa + fb) * 0.5;
-    const double width = s * (fb - fa);
-    return {width / fs, vardex::design::AttenuationDb(aPass, aStop), Radians(fc, fs), 0.0};
-}
-
-DesignPlan PlanBand(int32_t s, double fs, double c, double d, double e, double f, double aPass, double aStop) {
-    const double t1 = s * (c - e);
-    const double t2 = s * (f - d);
-    const double width = t2 < t1 ? t2 : t1;
-    const double df = width / fs;
-    // The half width is the normalised number itself, subtracted from hertz.
-    const double cutoff1 = c - df / 2;
-    const double cutoff2 = d + df / 2;
-    return {df, vardex::design::AttenuationDb(aPass, aStop), Radians(cutoff1, fs), Radians(cutoff2, fs)};
-}
-
-DesignPlan PlanWide(double fs, double f, double aStop) { return {kWideTransition, aStop, Radians(f, fs), 0.0}; }
 
 // Whether a plan gives finite coefficients: every derived number finite (the
 // band's centre tap also needs w2 - w1), and a window whose I0(beta) is finite.

@@ -3,6 +3,7 @@ target_sources(vardex_design PRIVATE
   Attenuation.cpp
   Bessel.cpp
   Coefficients.cpp
+  DesignPlan.cpp
   IdealResponse.cpp
   KaiserEstimate.cpp
   KaiserWindow.cpp)

@@ -1,18 +1,21 @@
 // Prints windows and low/high/band-pass/band-stop coefficients for check_against_scipy.py.
 //
-// Output, one record per case, every number with 17 significant digits:
+// Output: first "kernel <name>", the I0 kernel in use; then one record per case, every number
+// with 17 significant digits:
 //   window <n> <beta>
-//   filter <kind> <A> <beta> <n> <w1> <w2>     (kind: lowpass highpass bandpass bandstop;
-//                                               w in radians per sample, w1 unused for
-//                                               low and high pass)
-// each followed by one line of the n values.
+//   filter <kind> <fs> <c> <d> <e> <f> <aPass> <aStop> <beta> <n>
+//       kind: lowpass highpass bandpass bandstop; c, d the pass-band edges and e, f the
+//       stop-band edges in Hz (low and high pass: c the pass-band edge, d the stop-band edge)
+// each followed by one line of the n values. The cutoffs are the design steps' own (DesignPlan),
+// so the checker derives them from the edges by itself.
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <vector>
 
-#include "design/Attenuation.h"
+#include "design/BesselKernels.h"
 #include "design/Coefficients.h"
+#include "design/DesignPlan.h"
 #include "design/IdealResponse.h"
 #include "design/KaiserEstimate.h"
 #include "design/KaiserWindow.h"
@@ -38,11 +41,9 @@ enum class Kind { kLowPass, kHighPass, kBandPass, kBandStop };
 struct FilterCase {
     Kind kind;
     double fs;
-    double transitionHz;
+    double c, d, e, f;  // the design steps' edges; e and f unused for low and high pass
     double aPass;
     double aStop;
-    double cutoff1Hz;  // band types only
-    double cutoff2Hz;  // the only cutoff of low and high pass
 };
 
 const char* KindName(Kind kind) {
@@ -59,36 +60,49 @@ const char* KindName(Kind kind) {
     return "";
 }
 
-void WriteIdeal(const FilterCase& c, std::span<double> ideal, double w1, double w2) {
+DesignPlan PlanOf(const FilterCase& c) {
     switch (c.kind) {
         case Kind::kLowPass:
-            IdealLowHigh(ideal, 1, w2);
+            return PlanLowHigh(1, c.fs, c.c, c.d, c.aPass, c.aStop);
+        case Kind::kHighPass:
+            return PlanLowHigh(-1, c.fs, c.c, c.d, c.aPass, c.aStop);
+        case Kind::kBandPass:
+            return PlanBand(1, c.fs, c.c, c.d, c.e, c.f, c.aPass, c.aStop);
+        case Kind::kBandStop:
+            return PlanBand(-1, c.fs, c.c, c.d, c.e, c.f, c.aPass, c.aStop);
+    }
+    return {};
+}
+
+void WriteIdeal(const FilterCase& c, std::span<double> ideal, const DesignPlan& plan) {
+    switch (c.kind) {
+        case Kind::kLowPass:
+            IdealLowHigh(ideal, 1, plan.w1);
             break;
         case Kind::kHighPass:
-            IdealLowHigh(ideal, -1, w2);
+            IdealLowHigh(ideal, -1, plan.w1);
             break;
         case Kind::kBandPass:
-            IdealBand(ideal, 1, w1, w2);
+            IdealBand(ideal, 1, plan.w1, plan.w2);
             break;
         case Kind::kBandStop:
-            IdealBand(ideal, -1, w1, w2);
+            IdealBand(ideal, -1, plan.w1, plan.w2);
             break;
     }
 }
 
 bool PrintFilter(const FilterCase& c) {
-    const double a = AttenuationDb(c.aPass, c.aStop);
-    const KaiserEstimate estimate = EstimateKaiser(c.transitionHz / c.fs, a);
+    const DesignPlan plan = PlanOf(c);
+    const KaiserEstimate estimate = EstimateKaiser(plan.df, plan.attenuation);
     const std::optional<int32_t> taps = CheckedTapCount(estimate);
     if (!taps) return false;
     const auto n = static_cast<size_t>(*taps);
-    const double w1 = 2 * kPi * c.cutoff1Hz / c.fs;
-    const double w2 = 2 * kPi * c.cutoff2Hz / c.fs;
     std::vector<double> window(n), ideal(n), coefficients(n);
-    WriteIdeal(c, ideal, w1, w2);
+    WriteIdeal(c, ideal, plan);
     ComputeKaiserWindow(window, estimate.beta);
     MultiplyInto(coefficients, window, ideal);
-    std::printf("filter %s %.17g %.17g %zu %.17g %.17g\n", KindName(c.kind), a, estimate.beta, n, w1, w2);
+    std::printf("filter %s %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %zu\n", KindName(c.kind), c.fs, c.c, c.d,
+                c.e, c.f, c.aPass, c.aStop, estimate.beta, n);
     PrintValues(coefficients);
     return true;
 }
@@ -96,20 +110,24 @@ bool PrintFilter(const FilterCase& c) {
 }  // namespace
 
 int main() {
+    std::printf("kernel %s\n", detail::BesselKernelName(detail::ChosenBesselKernel()));
     for (size_t n : {1, 2, 3, 5, 243, 1001, 4001}) {
         for (double beta : {0.0, 0.0146823, 4.55126, 7.85726, 15.0, 30.0, 50.0}) PrintWindow(n, beta);
     }
+    // Edges as the design steps take them: low and high pass (pass-band edge, stop-band edge);
+    // the band types (lower and upper pass-band edge, lower and upper stop-band edge).
     const FilterCase filters[] = {
-        {Kind::kLowPass, 48000, 1000, 0.1, 80, 0, 1500},    // the defaults: N = 243
-        {Kind::kLowPass, 44100, 1000, 0.1, 80, 0, 1500},    // N = 223
-        {Kind::kLowPass, 48000, 1000, 0.1, 20, 0, 1500},    // A = 44.797, middle beta branch
-        {Kind::kLowPass, 48000, 100, 0.01, 120, 0, 10000},  // N in the thousands
-        {Kind::kHighPass, 48000, 1000, 0.1, 80, 0, 1500},
-        {Kind::kHighPass, 96000, 250, 0.5, 60, 0, 30000},
-        {Kind::kBandPass, 48000, 1000, 0.1, 80, 1999.9895833333333, 5000.0104166666667},
-        {Kind::kBandPass, 44100, 300, 1.0, 100, 200, 19000},
-        {Kind::kBandStop, 48000, 1000, 0.1, 80, 999.98958333333333, 6000.0104166666667},
-        {Kind::kBandStop, 32000, 50, 0.2, 70, 4000, 4400},
+        {Kind::kLowPass, 48000, 1000, 2000, 0, 0, 0.1, 80},      // the defaults: N = 243
+        {Kind::kLowPass, 44100, 1000, 2000, 0, 0, 0.1, 80},      // N = 223
+        {Kind::kLowPass, 48000, 1000, 2000, 0, 0, 0.1, 20},      // A = 44.797, middle beta branch
+        {Kind::kLowPass, 48000, 9950, 10050, 0, 0, 0.01, 120},   // N in the thousands
+        {Kind::kHighPass, 48000, 2000, 1000, 0, 0, 0.1, 80},
+        {Kind::kHighPass, 96000, 30125, 29875, 0, 0, 0.5, 60},
+        {Kind::kBandPass, 48000, 2000, 5000, 1000, 6000, 0.1, 80},  // pass band 2000 .. 5000 Hz
+        {Kind::kBandPass, 44100, 500, 18700, 200, 19600, 1.0, 100},  // the lower band the narrower
+        {Kind::kBandPass, 48000, 3000, 9000, 2500, 10000, 0.1, 70},  // the upper band the wider
+        {Kind::kBandStop, 48000, 1000, 6000, 2000, 5000, 0.1, 80},  // stop band 2000 .. 5000 Hz
+        {Kind::kBandStop, 32000, 3900, 4500, 4000, 4300, 0.2, 70},  // the upper band the wider
     };
     for (const FilterCase& c : filters) {
         if (!PrintFilter(c)) return 1;

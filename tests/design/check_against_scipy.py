@@ -1,5 +1,6 @@
 #!/usr/bin/python3
 """Checks Vardex windows and coefficients, printed by the oracle program, against SciPy."""
+import os
 import subprocess
 import sys
 
@@ -27,20 +28,40 @@ BETA_RTOL = 1e-14
 
 
 def records(text):
-    lines = text.splitlines()
-    for header, values in zip(lines[0::2], lines[1::2]):
-        yield header.split(), np.array([float(v) for v in values.split()])
+    lines = iter(text.splitlines())
+    for line in lines:
+        header = line.split()
+        if header[0] == "kernel":
+            yield header, None
+        else:
+            yield header, np.array([float(v) for v in next(lines).split()])
 
 
-def firwin(kind, n, beta, w1, w2):
-    c1, c2 = w1 / np.pi, w2 / np.pi
-    cutoff, pass_zero = {
-        "lowpass": (c2, True),
-        "highpass": (c2, False),
-        "bandpass": ([c1, c2], False),
-        "bandstop": ([c1, c2], True),
-    }[kind]
-    return signal.firwin(n, cutoff, window=("kaiser", beta), scale=False, pass_zero=pass_zero)
+def attenuation(apass, astop):
+    g = 10 ** (apass / 20)
+    return -20 * np.log10(min((g - 1) / (g + 1), 10 ** (-astop / 20)))
+
+
+def tap_count(a, df):
+    n = int(np.ceil(((a - 7.95) / 14.36 if a > 21 else 0.922) / df + 1))
+    return n + 1 if n % 2 == 0 else n
+
+
+def plan(kind, fs, c, d, e, f):
+    """The width in Hz and the cutoffs in Hz of a design from its edges: low and high pass cut
+    in the middle of their transition band, each band cutoff lies half the narrower transition
+    width from its pass-band edge toward the stop band."""
+    if kind in ("lowpass", "highpass"):
+        return abs(d - c), [(c + d) / 2]
+    s = 1 if kind == "bandpass" else -1
+    width = min(s * (c - e), s * (f - d))
+    return width, [c - s * width / 2, d + s * width / 2]
+
+
+def firwin(kind, n, beta, cutoffs, fs):
+    pass_zero = kind in ("lowpass", "bandstop")
+    cutoff = cutoffs[0] if len(cutoffs) == 1 else cutoffs
+    return signal.firwin(n, cutoff, window=("kaiser", beta), scale=False, pass_zero=pass_zero, fs=fs)
 
 
 def compare(name, ours, theirs, rtol, atol):
@@ -54,34 +75,46 @@ def compare(name, ours, theirs, rtol, atol):
 
 
 def check(text):
-    failures, windows, filters = [], 0, 0
+    failures, windows, filters, kernel = [], 0, 0, None
     for header, values in records(text):
-        if header[0] == "window":
+        if header[0] == "kernel":
+            kernel = header[1]
+        elif header[0] == "window":
             n, beta = int(header[1]), float(header[2])
             theirs = signal.windows.kaiser(n, beta, sym=True)
             failures += compare(f"window n={n} beta={beta}", values, theirs, WINDOW_RTOL, 0.0)
             windows += 1
         else:
-            kind, n = header[1], int(header[4])
-            a, beta, w1, w2 = (float(header[i]) for i in (2, 3, 5, 6))
-            name = f"{kind} n={n} A={a:.6g}"
+            kind = header[1]
+            fs, c, d, e, f, apass, astop, beta = (float(v) for v in header[2:10])
+            n = int(header[10])
+            a = attenuation(apass, astop)
+            width, cutoffs = plan(kind, fs, c, d, e, f)
+            name = f"{kind} fs={fs:g} edges {c:g} {d:g} {e:g} {f:g} A={a:.6g}"
             if not np.isclose(beta, signal.kaiser_beta(a), rtol=BETA_RTOL, atol=0.0):
                 failures.append(f"{name}: beta {beta!r}, SciPy {signal.kaiser_beta(a)!r}")
-            theirs = firwin(kind, n, beta, w1, w2)
+            if n != tap_count(a, width / fs):
+                failures.append(f"{name}: {n} taps, expected {tap_count(a, width / fs)}")
+                continue
+            theirs = firwin(kind, n, beta, cutoffs, fs)
             failures += compare(name, values, theirs, COEFF_RTOL, COEFF_ATOL)
             filters += 1
-    return failures, windows, filters
+    return failures, windows, filters, kernel
 
 
 def main():
     output = subprocess.run([sys.argv[1]], check=True, capture_output=True, text=True).stdout
-    failures, windows, filters = check(output)
+    failures, windows, filters, kernel = check(output)
     for failure in failures:
         print(failure)
+    if os.environ.get("VARDEX_KERNEL") == "portable" and kernel != "portable":
+        print(f"VARDEX_KERNEL=portable, but the cases ran on the {kernel} kernel")
+        return 1
     if windows == 0 or filters == 0:
         print("the oracle program printed no cases")
         return 1
-    print(f"{windows} windows and {filters} filters compared with SciPy {scipy.__version__}")
+    print(f"{windows} windows and {filters} filters compared with SciPy {scipy.__version__}, "
+          f"on the {kernel} I0 kernel")
     return 1 if failures else 0
 
 

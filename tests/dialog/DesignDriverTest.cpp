@@ -105,9 +105,10 @@ TEST_P(EachType, DesignsItsFigures) {
 }
 
 constexpr double kAny = std::numeric_limits<double>::quiet_NaN();
-// The band's cutoffs lie df/2 = 1/96 Hz outside its pass-band edges.
-constexpr double kBandWidth = (5000.0 + 1.0 / 96) - (2000.0 - 1.0 / 96);
-constexpr double kStopWidth = (6000.0 + 1.0 / 96) - (1000.0 - 1.0 / 96);
+// Each band cutoff lies half the 1000 Hz transition width from its pass-band edge toward the
+// stop band: 1500 and 5500 Hz for the band pass and the band stop alike.
+constexpr double kBandWidth = 5500.0 - 1500.0;
+constexpr double kStopWidth = 5500.0 - 1500.0;
 
 INSTANTIATE_TEST_SUITE_P(
     Types, EachType,
@@ -205,6 +206,76 @@ INSTANTIATE_TEST_SUITE_P(
         ValidityRow{"HilbertAStop6000", {IDC_HILBERT, "1000", "1000", "", "", "0.1", "6000"}, true},
         ValidityRow{"HilbertAStop6500", {IDC_HILBERT, "1000", "1000", "", "", "0.1", "6500"}, false}),
     [](const testing::TestParamInfo<ValidityRow>& info) { return std::string(info.param.name); });
+
+// The magnitude response in dB of the designed taps at f hertz.
+double ResponseDb(const std::vector<double>& taps, double f, double fs) {
+    double re = 0.0, im = 0.0;
+    for (size_t n = 0; n < taps.size(); ++n) {
+        const double phase = 2.0 * M_PI * f * static_cast<double>(n) / fs;
+        re += taps[n] * std::cos(phase);
+        im -= taps[n] * std::sin(phase);
+    }
+    return 10.0 * std::log10(re * re + im * im);
+}
+
+struct Band {
+    double from, to;
+};
+
+// A design must meet what the user entered at the entered edges and across its bands: the pass
+// band within Apass, the stop band down by Astop, less the window method's usual excess of
+// up to 1.5 dB near its edges.
+struct EdgeRow {
+    const char* name;
+    friend std::ostream& operator<<(std::ostream& os, const EdgeRow& row) { return os << row.name; }
+    ParameterSet set;
+    std::vector<Band> pass, stop;
+};
+
+class EdgeResponse : public testing::TestWithParam<EdgeRow> {};
+
+TEST_P(EdgeResponse, MeetsTheEnteredBands) {
+    const EdgeRow& row = GetParam();
+    FakeHost host;
+    Instance ui(host);
+    Enter(ui, row.set);
+    ASSERT_FALSE(ui.StatusEnabled()) << ui.Status();
+    const std::vector<double> taps = ui.Taps();
+    const double aPass = std::stod(row.set.aPass), aStop = std::stod(row.set.aStop);
+    constexpr int kSteps = 200;
+    for (const Band& band : row.pass) {
+        for (int i = 0; i <= kSteps; ++i) {
+            const double f = band.from + (band.to - band.from) * i / kSteps;
+            const double db = ResponseDb(taps, f, 48000);
+            EXPECT_GE(db, -aPass) << f << " Hz";
+            EXPECT_LE(db, aPass) << f << " Hz";
+        }
+    }
+    for (const Band& band : row.stop) {
+        for (int i = 0; i <= kSteps; ++i) {
+            const double f = band.from + (band.to - band.from) * i / kSteps;
+            EXPECT_LE(ResponseDb(taps, f, 48000), -aStop + 1.5) << f << " Hz";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, EdgeResponse,
+    testing::Values(
+        EdgeRow{"LowPass", {IDC_LOW_PASS, "2000", "1000"}, {{0, 1000}}, {{2000, 24000}}},
+        EdgeRow{"HighPass", {IDC_HIGH_PASS, "2000", "1000"}, {{2000, 24000}}, {{0, 1000}}},
+        EdgeRow{"BandPass", {IDC_BAND_PASS, "1000", "2000", "6000", "5000"}, {{2000, 5000}}, {{0, 1000}, {6000, 24000}}},
+        EdgeRow{"BandStop", {IDC_BAND_STOP, "1000", "2000", "6000", "5000"}, {{0, 1000}, {6000, 24000}}, {{2000, 5000}}},
+        // Transition bands of unequal width: the narrower one sets the length and both cutoffs.
+        EdgeRow{"BandPassWiderUpper",
+                {IDC_BAND_PASS, "3000", "3600", "9000", "10000", "0.5", "60"},
+                {{3600, 9000}},
+                {{0, 3000}, {10000, 24000}}},
+        EdgeRow{"BandStopWiderLower",
+                {IDC_BAND_STOP, "4000", "7000", "12000", "11400", "0.2", "70"},
+                {{0, 4000}, {12000, 24000}},
+                {{7000, 11400}}}),
+    [](const testing::TestParamInfo<EdgeRow>& info) { return std::string(info.param.name); });
 
 // The attenuation that ripple and stop band call for, through the tap count:
 // A = 80 whenever the stop band sets it, 44.797 when the ripple does.

@@ -360,9 +360,11 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRow{"FsNegativeInfinite", BuildRecord({.hostFs = 0, .fs = -kInf}), kInvalid, true},
         // Cutoffs of 2 pi f / fs overflow before the division.
         HostileRow{"FsHuge", BuildRecord({.f2 = 3e307, .f1 = 4e307, .hostFs = 0, .fs = 1e308}), kInvalid, true},
+        // Edges and sampling frequency among the subnormal numbers: the band of 1000 .. 4500 Hz at
+        // 10 kHz scaled down, designed like it, its cutoffs finite.
         HostileRow{"FsTinyBand", BuildRecord({.f2 = 2e-311, .f1 = 1e-311, .f4 = 4e-311, .f3 = 4.5e-311, .type = 2,
                                               .hostFs = 0, .fs = 1e-310}),
-                   kInvalid, true},
+                   kInvalid, false},
         HostileRow{"HilbertHugeAttenuation", BuildRecord({.aStop = 1e9, .type = 5}), kInvalid, true},
         HostileRow{"Empty", {}, kInvalid, true}),
     [](const testing::TestParamInfo<HostileRow>& info) { return std::string(info.param.name); });

@@ -64,9 +64,11 @@ def case(kind, f1, f2, f3=None, f4=None, apass=0.1, astop=80.0):
         else:
             c, e, d, f = min(f1, f2), max(f1, f2), max(f3, f4), min(f3, f4)
         s = 1 if kind == "bandpass" else -1
-        df = min(s * (c - e), s * (f - d)) / FS
-        # The cutoffs sit half the normalised width (a number, not hertz) outside c and d.
-        cutoff = [(c - df / 2) / nyq, (d + df / 2) / nyq]
+        width = min(s * (c - e), s * (f - d))
+        df = width / FS
+        # Each cutoff lies half the narrower transition width (Hz) from its pass-band edge
+        # toward the stop band.
+        cutoff = [(c - s * width / 2) / nyq, (d + s * width / 2) / nyq]
         pass_zero = kind == "bandstop"
     n = taps_for(a, df)
     expected = signal.firwin(n, cutoff, window=("kaiser", signal.kaiser_beta(a)),

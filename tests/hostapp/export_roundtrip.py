@@ -37,6 +37,11 @@ def check(condition, what):
         print("FAIL:", what)
 
 
+def json_int(text):
+    """A negative zero tap is written "-0", which Python would read as the integer 0."""
+    return -0.0 if text == "-0" else int(text)
+
+
 def same_bits(a, b):
     a, b = np.asarray(a, dtype=np.float64), np.asarray(b, dtype=np.float64)
     return a.shape == b.shape and np.array_equal(a.view(np.uint64), b.view(np.uint64))
@@ -85,7 +90,7 @@ with tempfile.TemporaryDirectory() as folder:
         check(run.returncode == 0, f"{name}: exit {run.returncode}: {run.stderr}")
         if run.returncode != 0:
             continue
-        report = json.loads(run.stdout)
+        report = json.loads(run.stdout, parse_int=json_int)
         taps = report["taps"]
         pin = np.array(report["output"]["samples"][:taps], dtype=np.float64)
 
@@ -99,7 +104,7 @@ with tempfile.TemporaryDirectory() as folder:
                     check(line.rstrip("\n") == "%.17g" % float(line), f"{name}: txt line {line!r} is not %.17g")
                     break
         with open(paths["json"]) as f:
-            document = json.load(f)
+            document = json.load(f, parse_int=json_int)
         check(same_bits(document["coefficients"], pin), f"{name}: json")
         mat = scipy.io.loadmat(paths["mat"], squeeze_me=True, struct_as_record=True)
         check(same_bits(np.atleast_1d(mat["h"]), pin), f"{name}: mat")

@@ -89,14 +89,20 @@ def ideal(kind, w, edge, delay):
 
 
 def band_extreme(quantity, lo, hi, step, largest):
-    """Largest (or smallest) of quantity(w) on [lo, hi]: a grid of `step`, its best point polished."""
+    """Largest (or smallest) of quantity(w) on [lo, hi]: a grid of `step`, every local extreme of
+    it polished. Pass-band lobes can be so nearly equal that the grid's best point lies on
+    another lobe than the true extreme, so polishing only that point can miss it."""
     w = np.unique(np.concatenate([np.arange(lo, hi, step), [lo, hi]]))
     values = quantity(w)
-    i = int(np.argmax(values) if largest else np.argmin(values))
     sign = -1.0 if largest else 1.0
-    best_w, best = w[i], values[i]
-    a, b = max(lo, w[i] - step), min(hi, w[i] + step)
-    if b > a:
+    score = -sign * values  # larger is better
+    best_i = int(np.argmax(score))
+    inner = np.nonzero((score[1:-1] >= score[:-2]) & (score[1:-1] >= score[2:]))[0] + 1
+    best_w, best = w[best_i], values[best_i]
+    for i in sorted(set(inner.tolist()) | {best_i}):
+        a, b = max(lo, w[i] - step), min(hi, w[i] + step)
+        if not b > a:
+            continue
         found = optimize.minimize_scalar(lambda x: sign * quantity(np.array([x]))[0], bounds=(a, b),
                                          method="bounded", options={"xatol": 1e-13})
         polished = quantity(np.array([found.x]))[0]
@@ -162,14 +168,20 @@ def check(name, kind, f1, f2=None, f3=None, f4=None, apass=0.1, astop=80.0, miss
     assert abs_error <= 1e-14 * max(1.0, np.sum(np.abs(taps))), f"{name}: |H| differs by {abs_error:.3g}"
     # Group delay where the response is within 100 dB of its peak: nearer to a
     # zero it is ill-conditioned in double precision, SciPy's as much as ours.
+    # The delay is Re(Hc / H): the rounding of Hc divided by |H|, so its error grows as 1/|H|
+    # toward a zero. The bound is 1e-6 samples, and 2e-11 / (|H| / max |H|) where that is
+    # larger (2e-6 samples at the deepest points, 100 dB down, of a band stop's stop band).
     _, gd = signal.group_delay((taps, [1.0]), w=w)
     ours_gd = np.array(out["delay"])
-    defined = np.abs(h) > 1e-5 * np.max(np.abs(h))
+    relative = np.abs(h) / np.max(np.abs(h))
+    defined = relative > 1e-5
+    bound = np.maximum(1e-6, 2e-11 / relative[defined])
+    gd_excess = np.abs(ours_gd[defined] - gd[defined]) / bound
     gd_error = float(np.max(np.abs(ours_gd[defined] - gd[defined])))
-    assert gd_error <= 1e-6, f"{name}: group delay differs by {gd_error:.3g} samples"
+    assert float(np.max(gd_excess)) <= 1, f"{name}: group delay differs by {gd_error:.3g} samples"
     # Every design here is (anti)symmetric: its true delay is (N - 1) / 2 wherever H is not zero.
     middle = (taps.size - 1) / 2
-    assert float(np.max(np.abs(ours_gd[defined] - middle))) <= 1e-6, f"{name}: delay off (N - 1) / 2"
+    assert float(np.max(np.abs(ours_gd[defined] - middle) / bound)) <= 1, f"{name}: delay off (N - 1) / 2"
     # Phase: the same angle modulo 2 pi, and unwrapped like numpy.unwrap.
     phase = np.array(out["phase"])
     turn = np.angle(np.exp(1j * (phase[defined] - np.angle(h[defined]))))
