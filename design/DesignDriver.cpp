@@ -1,11 +1,15 @@
 // The design driver: validation, the four design steps, the tap count, the staging of the output, ReadParameters.
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <optional>
 #include <span>
+#include <utility>
 
 #include "design/DesignPlan.h"
 #include "design/IdealResponse.h"
 #include "design/KaiserEstimate.h"
+#include "design/KaiserWindow.h"
 #include "dialog/ControlIds.h"
 #include "dialog/FieldText.h"
 #include "host/PlugIn.h"
@@ -104,15 +108,27 @@ bool RunStep(PlugIn& p, const DesignStep& step) {
     }
 }
 
-bool AllFinite(const double* values, int32_t n) {
-    return std::all_of(values, values + n, [](double v) { return std::isfinite(v); });
+bool AllFinite(std::span<const double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-// Whether the window and the ideal response just computed are finite
-// everywhere, so that no infinity or NaN is ever published.
-bool DesignFinite(const PlugIn& p) {
-    const int32_t n = std::min<int32_t>(p.m_length, p.m_arraySize);
-    return AllFinite(p.m_window, n) && AllFinite(p.m_ideal, n);
+// One design step after its plan: beta, N and the window and ideal response in fresh arrays,
+// which become the instance's design only when every value is finite. Until then, and
+// whenever it fails, the previous design stays everywhere.
+template <typename WriteIdeal>
+bool DesignFromPlan(PlugIn& p, const DesignPlan& plan, WriteIdeal writeIdeal) {
+    if (!Representable(plan)) return false;
+    std::optional<PlugIn::DesignDraft> draft = p.EstimateLength(plan.df, plan.attenuation);
+    if (!draft) return false;
+    const auto n = static_cast<size_t>(draft->length);
+    const std::span<double> ideal(draft->ideal.get(), n);
+    const std::span<double> window(draft->window.get(), n);
+    writeIdeal(ideal);
+    vardex::design::ComputeKaiserWindow(window, draft->beta);
+    if (!AllFinite(window) || !AllFinite(ideal)) return false;
+    p.InstallDesign(std::move(*draft));
+    p.PublishResponse();
+    return true;
 }
 
 void ShowStatus(PropDialog& dialog, const char* text, bool applies) {
@@ -135,7 +151,8 @@ int32_t ReadSampleFrequency(PlugIn& p) {
 }  // namespace
 
 void PlugIn::UpdateDesign(int32_t type) {
-    const int32_t capacity = QueryOutputPin().capacity;
+    const PinBuffer pin = QueryOutputPin();
+    const int32_t capacity = pin.capacity;
     if (!IsFilterType(type)) return;
 
     const DesignStep step = StepFor(*this, type);
@@ -150,62 +167,64 @@ void PlugIn::UpdateDesign(int32_t type) {
         return;
     }
 
-    const int32_t length = std::min<int32_t>(m_length, m_arraySize);
+    const int32_t length = m_length;
     m_dialog.m_editFiltLen.SetText(vardex::dialog::FormatInt(length).c_str());
 
-    // The output must carry the design whole: within the pin's capacity and
-    // within the staging buffer, which holds a block for "PlayBuffer".
-    if (length > capacity || (m_outBuffer != nullptr && length > m_outBufferSize)) {
+    if (length > capacity) {
         ShowStatus(m_dialog, kStatusTooLong, true);
         return;
     }
-    if (m_outBuffer == nullptr) return;
+    if (m_outBuffer != nullptr && !StageOutput(length, capacity, (pin.flags & VarLen) != 0)) {
+        // The design cannot be held: a block shorter than it, or no memory for a staging buffer.
+        ShowStatus(m_dialog, kStatusTooLong, true);
+    }
+}
 
+bool PlugIn::StageOutput(int32_t length, int32_t capacity, bool varLen) {
+    // For "VarLen" the staging buffer follows the pin's capacity: a design longer than the
+    // buffer gets a new one of that capacity, made and filled before the bracket, so that inside
+    // it only the buffers are exchanged. A "PlayBuffer" block cannot carry more than the block.
+    double* replaced = nullptr;
+    if (length > m_outBufferSize) {
+        if (!varLen) return false;
+        replaced = new (std::nothrow) double[static_cast<size_t>(capacity)]();
+        if (replaced == nullptr) return false;
+        std::copy_n(m_impulse, length, replaced);
+    }
     m_hostCallback(this, OpBeginOutputUpdate, 0, nullptr);
-    std::fill_n(m_outBuffer, m_outBufferSize, 0.0);
-    std::copy_n(m_impulse, length, m_outBuffer);
+    if (replaced != nullptr) {
+        std::swap(m_outBuffer, replaced);
+        m_outBufferSize = capacity;
+    } else {
+        std::fill_n(m_outBuffer, m_outBufferSize, 0.0);
+        std::copy_n(m_impulse, length, m_outBuffer);
+    }
     m_outLength = length;
     m_hostCallback(this, OpEndOutputUpdate, 0, nullptr);
+    delete[] replaced;  // the previous buffer, once Process can no longer be reading it
+    return true;
 }
 
 bool PlugIn::DesignLowHigh(int32_t s, double fs, double fa, double fb, double aPass, double aStop) {
     const DesignPlan plan = PlanLowHigh(s, fs, fa, fb, aPass, aStop);
-    if (!Representable(plan) || !EstimateLength(plan.df, plan.attenuation)) return false;
-    IdealLowHigh(s, plan.w1, m_length);
-    ComputeWindow(m_beta, m_length);
-    if (!DesignFinite(*this)) return false;
-    PublishResponse();
-    return true;
+    return DesignFromPlan(*this, plan, [&](std::span<double> ideal) { vardex::design::IdealLowHigh(ideal, s, plan.w1); });
 }
 
 bool PlugIn::DesignBand(int32_t s, double fs, double c, double d, double e, double f, double aPass, double aStop) {
     const DesignPlan plan = PlanBand(s, fs, c, d, e, f, aPass, aStop);
-    if (!Representable(plan) || !EstimateLength(plan.df, plan.attenuation)) return false;
-    IdealBand(s, plan.w1, plan.w2, m_length);
-    ComputeWindow(m_beta, m_length);
-    if (!DesignFinite(*this)) return false;
-    PublishResponse();
-    return true;
+    return DesignFromPlan(*this, plan,
+                          [&](std::span<double> ideal) { vardex::design::IdealBand(ideal, s, plan.w1, plan.w2); });
 }
 
 bool PlugIn::DesignDifferentiator(double fs, double f, double aStop) {
     const DesignPlan plan = PlanWide(fs, f, aStop);
-    if (!Representable(plan) || !EstimateLength(plan.df, plan.attenuation)) return false;
-    IdealDifferentiator(plan.w1, m_length);
-    ComputeWindow(m_beta, m_length);
-    if (!DesignFinite(*this)) return false;
-    PublishResponse();
-    return true;
+    return DesignFromPlan(*this, plan,
+                          [&](std::span<double> ideal) { vardex::design::IdealDifferentiator(ideal, plan.w1); });
 }
 
 bool PlugIn::DesignHilbert(double fs, double f, double aStop) {
     const DesignPlan plan = PlanWide(fs, f, aStop);
-    if (!Representable(plan) || !EstimateLength(plan.df, plan.attenuation)) return false;
-    IdealHilbert(plan.w1, m_length);
-    ComputeWindow(m_beta, m_length);
-    if (!DesignFinite(*this)) return false;
-    PublishResponse();
-    return true;
+    return DesignFromPlan(*this, plan, [&](std::span<double> ideal) { vardex::design::IdealHilbert(ideal, plan.w1); });
 }
 
 void PlugIn::ReadParameters(int32_t which, int32_t type) {

@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "dialog/PropDialog.h"
@@ -41,20 +43,28 @@ public:
     bool FreeBuffers();
     void AllocateOutput();
 
-    // Window and length estimation. EstimateLength returns false, and changes
-    // nothing, when the tap count is beyond what the instance can hold.
-    bool EstimateLength(double df, double attenuationDb);
+    // One design's arrays before it becomes the instance's: window, ideal response and
+    // coefficients of `length` doubles each, and the window's beta.
+    struct DesignDraft {
+        std::unique_ptr<double[]> window;
+        std::unique_ptr<double[]> ideal;
+        std::unique_ptr<double[]> impulse;
+        int32_t length = 0;
+        double beta = 0.0;
+    };
+
+    // Window and length estimation: beta, N and fresh zero-filled arrays of N, or nothing when
+    // the tap count is beyond what the instance can hold. The current design stays as it is.
+    std::optional<DesignDraft> EstimateLength(double df, double attenuationDb);
+    // Replaces the three arrays by zero-filled arrays of n, leaving m_length; false, with the
+    // arrays there are kept, when they cannot be allocated.
     bool AllocateBuffers(int32_t n);
-    void ComputeWindow(double beta, int32_t n);
+    // Makes a finished draft the current design: the three arrays, m_beta and m_length.
+    void InstallDesign(DesignDraft&& draft);
 
-    // Ideal impulse responses into m_ideal (n elements).
-    void IdealLowHigh(int32_t s, double wc, int32_t n);
-    void IdealBand(int32_t s, double w1, double w2, int32_t n);
-    void IdealDifferentiator(double wc, int32_t n);
-    void IdealHilbert(double wc, int32_t n);
-
-    // The design driver. The design steps return false when the design could
-    // not be held (tap count beyond the bound, or no memory).
+    // The design driver. The design steps compute into fresh arrays and install them only when
+    // the design is whole and finite; they return false, with the previous design left
+    // everywhere, when it could not be held (tap count beyond the bound, or no memory).
     void UpdateDesign(int32_t type);
     bool DesignLowHigh(int32_t s, double fs, double fa, double fb, double aPass, double aStop);
     bool DesignBand(int32_t s, double fs, double c, double d, double e, double f, double aPass, double aStop);
@@ -102,6 +112,11 @@ public:
     bool m_irPathChosen = false;
 
 private:
+    // Stages the current design's `length` coefficients for a pin of `capacity`. For a "VarLen"
+    // pin a staging buffer shorter than the design is replaced by one of `capacity`. False,
+    // with the staging buffer left alone, when the design does not fit a "PlayBuffer" block or
+    // the new buffer cannot be allocated.
+    bool StageOutput(int32_t length, int32_t capacity, bool varLen);
     // Copies up to `elements` staged taps to the pin's start; returns how many.
     int32_t CopyToPin(PinBuffer& pin, int32_t elements) const;
     // What the pin's format takes from the staging buffer; returns the taps copied.

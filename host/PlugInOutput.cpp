@@ -61,14 +61,15 @@ int32_t PlugIn::StageIntoPin(PinBuffer& pin, uint32_t blockType, uint32_t sample
     if (pin.flags == PlayBuffer) return CopyToPin(pin, pin.count);
     if (blockType == VarLen) {
         if (!(sampleFormat & SampleFormat64) || pin.data == nullptr) return 0;
-        if (m_length.load(std::memory_order_relaxed) > pin.capacity) {
+        // The taps now staged go whole or not at all: the previous design while a new
+        // one is being computed, the new one once it has been staged. A pin (or a
+        // staging buffer) too short for them carries an empty block, never a cut design.
+        const int32_t staged = m_outLength.load(std::memory_order_relaxed);
+        const int32_t room = std::min(pin.capacity, m_outBufferSize);
+        if (m_length.load(std::memory_order_relaxed) > pin.capacity || staged > room) {
             pin.count = 0;
             return 0;
         }
-        // The taps now staged, whole: the previous design while a new one is
-        // being computed, the new one once it has been staged.
-        const int32_t staged =
-            std::min({m_outLength.load(std::memory_order_relaxed), NonNegative(pin.capacity), m_outBufferSize});
         pin.count = staged;
         return CopyToPin(pin, staged);
     }

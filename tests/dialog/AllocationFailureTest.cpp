@@ -80,5 +80,34 @@ TEST(AllocationFailure, ADesignWithoutMemoryKeepsThePreviousOne) {
     EXPECT_EQ(ui.Text(IDC_FILT_LEN), "243");
 }
 
+// A "VarLen" design that outgrows the staging buffer needs a new one of the pin's capacity
+// (the fourth array of the design, after its three); without it the design cannot be
+// staged: "Filter too Long", and the pin goes on carrying the previous design whole.
+TEST(AllocationFailure, AStagingBufferThatCannotGrowKeepsThePreviousDesignStaged) {
+    FakeHost host;
+    host.keepAnnouncedFormat = true;
+    Instance ui(host);
+    ui.Select(IDC_FORMAT, 1);
+    ui.Commit(IDC_LENGTH, "300");
+    ui.p().StartProcessing();
+    ui.p().StopProcessing();
+    ui.Commit(IDC_LENGTH, "600");
+    const std::vector<double> staged = ui.Staged();
+    ASSERT_EQ(staged.size(), 300u);
+    host.ClearCalls();
+
+    ui.p().m_f2 = 1400;  // 403 taps
+    g_failIn = 4;
+    ui.p().UpdateDesign(ui.p().m_filterType);
+    g_failIn = 0;
+
+    EXPECT_EQ(ui.p().m_length, 403);
+    EXPECT_EQ(ui.Status(), "Filter too Long");
+    EXPECT_TRUE(ui.StatusEnabled());
+    EXPECT_EQ(ui.Staged(), staged);
+    EXPECT_EQ(ui.p().m_outLength, 243);
+    EXPECT_TRUE(host.CallsOf(OpBeginOutputUpdate).empty());
+}
+
 }  // namespace
 }  // namespace vardex::test

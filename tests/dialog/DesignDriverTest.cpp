@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -415,8 +416,13 @@ TEST_P(Refusal, KeepsThePreviousDesign) {
     const uint64_t graph = ui.GraphPixelsVersion();
     host.ClearCalls();
 
+    const double* window = ui.p().m_window;
+    const double beta = ui.p().m_beta;
+
     ui.Commit(GetParam().field, GetParam().text);
 
+    EXPECT_EQ(ui.p().m_window, window);
+    EXPECT_EQ(ui.p().m_beta, beta);
     EXPECT_EQ(ui.Status(), GetParam().status);
     EXPECT_TRUE(ui.StatusEnabled());
     EXPECT_EQ(ui.Taps(), taps);
@@ -527,6 +533,96 @@ INSTANTIATE_TEST_SUITE_P(
         return "Code" + std::to_string(info.param.which) + "Type" +
                (info.param.type < 0 ? "Minus" + std::to_string(-info.param.type) : std::to_string(info.param.type));
     });
+
+// A length estimate gives fresh arrays and leaves the current design alone: it is replaced
+// only once the new one is whole.
+TEST(DesignDriver, EstimateLengthLeavesTheCurrentDesign) {
+    FakeHost host;
+    Instance ui(host);
+    ui.Click(IDC_UPDATE);
+    const std::vector<double> taps = ui.Taps();
+    const double* window = ui.p().m_window;
+    const double beta = ui.p().m_beta;
+
+    const std::optional<PlugIn::DesignDraft> draft = ui.p().EstimateLength(500.0 / 48000, 60);
+
+    ASSERT_TRUE(draft.has_value());
+    EXPECT_EQ(draft->length, 349);
+    EXPECT_NEAR(draft->beta, 0.1102 * (60 - 8.7), 1e-12);
+    EXPECT_EQ(ui.p().m_length, 243);
+    EXPECT_EQ(ui.p().m_arraySize, 243);
+    EXPECT_EQ(ui.p().m_window, window);
+    EXPECT_EQ(ui.p().m_beta, beta);
+    EXPECT_EQ(ui.Taps(), taps);
+    EXPECT_FALSE(ui.p().EstimateLength(1e-12, 80).has_value());  // beyond the tap bound
+}
+
+// "VarLen" of 300, Start, Stop, Length 600, then f2 1400: the 403 taps fit the pin of 600. The
+// staging buffer follows the capacity: the new one is exchanged for the old inside the bracket.
+TEST(DesignDriver, StagingFollowsAGrownCapacity) {
+    FakeHost host;
+    host.keepAnnouncedFormat = true;
+    Instance ui(host);
+    ui.Select(IDC_FORMAT, 1);
+    ui.Commit(IDC_LENGTH, "300");
+    ui.p().StartProcessing();
+    ASSERT_FALSE(ui.StatusEnabled()) << ui.Status();
+    ASSERT_EQ(ui.Staged().size(), 300u);
+    ui.p().StopProcessing();
+    ui.Commit(IDC_LENGTH, "600");
+    ASSERT_EQ(host.outputPin.capacity, 600);
+    host.ClearCalls();
+
+    ui.Commit(IDC_F2, "1400");
+
+    EXPECT_EQ(ui.Text(IDC_FILT_LEN), "403");
+    EXPECT_FALSE(ui.StatusEnabled()) << ui.Status();
+    const std::vector<double> taps = ui.Taps();
+    ASSERT_EQ(taps.size(), 403u);
+    std::vector<double> expected(600, 0.0);
+    std::copy(taps.begin(), taps.end(), expected.begin());
+    EXPECT_EQ(ui.Staged(), expected);
+    const std::vector<HostCall> begins = host.CallsOf(OpBeginOutputUpdate);
+    const std::vector<HostCall> ends = host.CallsOf(OpEndOutputUpdate);
+    ASSERT_EQ(begins.size(), 1u);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(begins[0].outBuffer.size(), 300u);
+    EXPECT_EQ(begins[0].outLength, 243);
+    EXPECT_EQ(ends[0].outBuffer, expected);
+    EXPECT_EQ(ends[0].outLength, 403);
+
+    std::vector<double> block(600, 9.0);
+    PinBuffer pin = host.outputPin;
+    pin.data = block.data();
+    PinBuffer* outputs[] = {&pin};
+    ui.p().Process(0, outputs, 0);
+    EXPECT_EQ(pin.count, 403);
+    EXPECT_EQ(block, expected);
+
+    ui.Commit(IDC_F2, "1900");  // 2411 taps: more than the pin holds
+    EXPECT_TRUE(ui.StatusEnabled());
+    EXPECT_EQ(ui.Status(), kTooLong);
+    EXPECT_EQ(ui.Staged(), expected);
+}
+
+// A "PlayBuffer" block carries the block size: a longer design is refused even when the pin
+// reports a larger capacity, and the staging buffer keeps the block it holds.
+TEST(DesignDriver, PlayBufferKeepsItsBlock) {
+    FakeHost host;
+    host.outputPin.capacity = 2048;
+    Instance ui(host);
+    ui.p().StartProcessing();
+    const std::vector<double> staged = ui.Staged();
+    ASSERT_EQ(staged.size(), 512u);
+
+    ui.Commit(IDC_F2, "1600");  // 400 Hz of transition: 605 taps
+
+    EXPECT_EQ(ui.Text(IDC_FILT_LEN), "605");
+    EXPECT_TRUE(ui.StatusEnabled());
+    EXPECT_EQ(ui.Status(), kTooLong);
+    EXPECT_EQ(ui.Staged(), staged);
+    EXPECT_EQ(ui.p().m_outLength, 243);
+}
 
 }  // namespace
 }  // namespace vardex::test

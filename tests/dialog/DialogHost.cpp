@@ -51,6 +51,11 @@ int32_t FakeHost::Answer(QVEffect* effect, int32_t opcode, int32_t index, void* 
     case OpSetInputFormat:
     case OpSetOutputFormat:
         if (pointer) call.pin = *static_cast<const PinBuffer*>(pointer);
+        if (pointer && opcode == OpSetOutputFormat && index == 0 && keepAnnouncedFormat) {
+            outputPin.flags = call.pin.flags;
+            outputPin.count = call.pin.count;
+            outputPin.capacity = call.pin.capacity;
+        }
         break;
     case OpGetInputCount: result = inputPins; break;
     case OpGetOutputCount: result = outputPins; break;

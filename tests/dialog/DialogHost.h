@@ -33,6 +33,8 @@ public:
     PinBuffer outputPin{};  // PlayBuffer, capacity 512 unless a test changes it
     int32_t inputPins = 0;
     int32_t outputPins = 1;
+    // Whether output pin 0 takes the format, count and capacity that opcode 7 announces.
+    bool keepAnnouncedFormat = false;
 
     // Settings: writes append; reads copy what remains and zero-fill the rest.
     std::vector<uint8_t> settings;

@@ -32,6 +32,7 @@ struct Row {
     int32_t expectCount;        // pin count afterwards
     int32_t expectCopied;       // leading elements equal to the staged values
     int32_t expectZeroedBytes;  // bytes cleared after the copied ones (the rest untouched)
+    int32_t stagedLength = -1;  // taps staged, when not designLength (a design under way)
 };
 
 class ProcessTable : public testing::TestWithParam<Row> {};
@@ -44,9 +45,10 @@ TEST_P(ProcessTable, WritesExactlyWhatTheFormatAsks) {
     PlugIn plugIn(&FakeHost::Callback, 0, 0);
     plugIn.AllocateOutput();
     ASSERT_EQ(plugIn.m_outBufferSize, 8);
-    for (int i = 0; i < 8; ++i) plugIn.m_outBuffer[i] = i < row.designLength ? 1.0 + i : 0.0;
+    const int32_t staged = row.stagedLength < 0 ? row.designLength : row.stagedLength;
+    for (int i = 0; i < 8; ++i) plugIn.m_outBuffer[i] = i < staged ? 1.0 + i : 0.0;
     plugIn.m_length = row.designLength;
-    plugIn.m_outLength = row.designLength;
+    plugIn.m_outLength = staged;
     plugIn.m_bypass = row.bypassed ? PlugIn::kBypassed : 0;
 
     // Exactly capacity * 8 bytes, so a write past the pin is an ASan report.
@@ -69,7 +71,8 @@ TEST_P(ProcessTable, WritesExactlyWhatTheFormatAsks) {
     }
 }
 
-// Staged design: m_length taps 1, 2, 3, ... in an 8-element buffer.
+// Staged design: taps 1, 2, 3, ... in an 8-element buffer, as many as m_length unless a new
+// design of another length is under way.
 INSTANTIATE_TEST_SUITE_P(
     Pins, ProcessTable,
     testing::Values(
@@ -80,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"PlayBufferWithFormatBit", PlayBuffer | SampleFormat64, 8, 8, false, 5, 8, 0, 8 * 8},
         Row{"VarLenLengthEqualsCapacity", VarLen | SampleFormat64, 3, 5, false, 5, 5, 5, 0},
         Row{"VarLenOneTapTooMany", VarLen | SampleFormat64, 3, 4, false, 5, 0, 0, 4 * 8},
+        // A "VarLen" block carries a whole design or none: never the first taps of a longer one.
+        Row{"VarLenStagedDesignLongerThanPin", VarLen | SampleFormat64, 3, 6, false, 4, 0, 0, 6 * 8, 7},
+        Row{"VarLenSendsTheStagedDesignWhole", VarLen | SampleFormat64, 3, 8, false, 5, 3, 3, 5 * 8, 3},
         Row{"VarLenOtherFormat", VarLen | SampleFormat32, 3, 8, false, 5, 3, 0, 8 * 4},
         Row{"BypassedVarLenClearsCount", VarLen | SampleFormat64, 3, 8, true, 5, 3, 0, 3 * 8},
         Row{"BypassedCountAboveCapacity", PlayBuffer, 20, 8, true, 5, 20, 0, 8 * 8},
