@@ -57,7 +57,8 @@ int32_t PlugIn::CopyToPin(PinBuffer& pin, int32_t elements) const {
     return n;
 }
 
-int32_t PlugIn::StageIntoPin(PinBuffer& pin, uint32_t blockType, uint32_t sampleFormat) const {
+// Inlined into Process, its only caller, whose every nanosecond counts at small blocks.
+[[gnu::always_inline]] inline int32_t PlugIn::StageIntoPin(PinBuffer& pin, uint32_t blockType, uint32_t sampleFormat) const {
     if (pin.flags == PlayBuffer) return CopyToPin(pin, pin.count);
     if (blockType == VarLen) {
         if (!(sampleFormat & SampleFormat64) || pin.data == nullptr) return 0;
@@ -66,12 +67,14 @@ int32_t PlugIn::StageIntoPin(PinBuffer& pin, uint32_t blockType, uint32_t sample
         // staging buffer) too short for them carries an empty block, never a cut design.
         const int32_t staged = m_outLength.load(std::memory_order_relaxed);
         const int32_t room = std::min(pin.capacity, m_outBufferSize);
-        if (m_length.load(std::memory_order_relaxed) > pin.capacity || staged > room) {
+        if (m_length.load(std::memory_order_relaxed) > pin.capacity || staged > room || staged < 0 || m_outBuffer == nullptr) {
             pin.count = 0;
             return 0;
         }
         pin.count = staged;
-        return CopyToPin(pin, staged);
+        // 0 <= staged <= capacity and the staging buffer's size: the copy stays inside both.
+        std::memcpy(pin.data, m_outBuffer, static_cast<size_t>(staged) * sizeof(double));
+        return staged;
     }
     if ((blockType == SampleBlock || blockType == SingleValue) && sampleFormat == SampleFormat64) {
         return CopyToPin(pin, blockType == SampleBlock ? pin.count : 1);
