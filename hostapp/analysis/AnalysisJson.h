@@ -1,4 +1,4 @@
-// AnalysisJson: the specification, the measured figures and the drawable series as JSON,
+// AnalysisJson: the requirements, the measured figures and the drawable series as JSON,
 // for `vardex-host design --json` and the served page.
 #pragma once
 

@@ -1,4 +1,4 @@
-// DialogBands: the bands and limits a design must meet, from the specification the dialog's
+// DialogBands: the bands and limits a design must meet, from the requirements the dialog's
 // windows show, and the coefficients that a block of the output pin carries.
 #pragma once
 

@@ -1,4 +1,4 @@
-// FilterAnalysis: one filter's coefficients, the specification they are held to, the
+// FilterAnalysis: one filter's coefficients, the requirements they are held to, the
 // response on the dense grid and the measured figures, computed together.
 #pragma once
 

@@ -416,7 +416,7 @@ void AddDesignOptions(CLI::App& command, DesignOptions& design) {
     command.add_option("--ir-file", design.irFile, "The plug-in writes the coefficients to this text file")->type_name("FILE");
     command.add_option("--graph", design.graphPng, "Write the dialog's response graph as a PNG image")->type_name("FILE.png");
     command.add_option("--response", design.response,
-                       "Write the analysed magnitude response with the specification's mask")->type_name("FILE.png|FILE.svg");
+                       "Write the analysed magnitude response with the mask of the requirements")->type_name("FILE.png|FILE.svg");
     command.add_option("--response-size", design.responseSize, "Size of the --response picture (default 1200x600)")
         ->type_name("WIDTHxHEIGHT");
     command.add_option("--save", design.save, "Save the project to this file afterwards")->type_name("FILE");

@@ -1,4 +1,4 @@
-// DesignReport: the specification, status, fit hint and files as aligned lines or one JSON object.
+// DesignReport: the requirements, status, fit hint and files as aligned lines or one JSON object.
 #include "hostapp/cli/DesignReport.h"
 
 #include <algorithm>

@@ -32,11 +32,11 @@ struct DesignReport {
     bool Stands() const { return spec.status == DesignStatus::Ok; }
 };
 
-// The specification as a JSON object: type, f1..f4 (Hz, text, role), apass,
+// The requirements as a JSON object: type, f1..f4 (Hz, text, role), apass,
 // astop (dB, text), fs (Hz, the host's or typed), format and length.
 nlohmann::json SpecificationJson(const DialogSpecification& spec);
 nlohmann::json FitHintJson(const FitHint& hint);
-// The whole report: "design" (the specification), "taps", "status",
+// The whole report: "design" (the requirements), "taps", "status",
 // "statusText", "statusEnabled", "fit", "files", "output", "analysis".
 nlohmann::json ReportJson(const DesignReport& report);
 // A few aligned lines, one fact each.

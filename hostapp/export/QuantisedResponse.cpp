@@ -76,9 +76,9 @@ std::string QuantisationSummary(const QuantisationReport& report) {
                   report.largestError);
     line += text;
     if (report.quantisedMet) {
-        line += report.originalMet ? "the specification is still met" : "the specification is met";
+        line += report.originalMet ? "the requirements are still met" : "the requirements are met";
     } else {
-        line += report.originalMet ? "the specification is no longer met" : "the specification is not met";
+        line += report.originalMet ? "the requirements are no longer met" : "the requirements are not met";
     }
     return line;
 }

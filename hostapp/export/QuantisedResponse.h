@@ -35,5 +35,5 @@ QuantisationReport AnalyseQuantisation(std::span<const double> taps, const Respo
 // degradation, originalMet, quantisedMet and summary.
 nlohmann::json QuantisationJson(const QuantisationReport& report);
 
-// One line: "q15: stop band 80.3 dB -> 71.2 dB (9.1 dB worse), 0 taps saturated; the specification is still met".
+// One line: "q15: stop band 80.3 dB -> 71.2 dB (9.1 dB worse), 0 taps saturated; the requirements are still met".
 std::string QuantisationSummary(const QuantisationReport& report);

@@ -1,4 +1,4 @@
-// ResponsePlot: the magnitude response with the specification's mask, as a PNG or SVG picture
+// ResponsePlot: the magnitude response with the mask of the requirements, as a PNG or SVG picture
 // (what the served viewer's magnitude view shows, for `design --response`).
 #pragma once
 

@@ -1,5 +1,5 @@
 // GET /api/export/FORMAT: the filter on the output pin as a file to download, with the
-// metadata of the specification the dialog shows and the figures measured against it (FORMAT: csv, json, npy, mat, h, wav, txt;
+// metadata of the requirements the dialog shows and the figures measured against it (FORMAT: csv, json, npy, mat, h, wav, txt;
 // ?fixed=q15|q23|q31 adds the integers to a C header). HTTP only: most formats are not JSON.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The response viewer: the host's analysis of the filter on the output pin, charted with
 // uPlot (canvas) beside the dialog: magnitude in dB or linear, phase, group delay, impulse
-// and step; the specification as a mask, green where met and red where missed; a cursor
+// and step; the requirements as a mask, green where met and red where missed; a cursor
 // readout; the measured figures; and, for "Filter too Long", what to change, with buttons
 // that change it. The analysis runs in vardex-host; the page asks for what it draws of it.
 'use strict';

@@ -336,7 +336,7 @@ status:    ok
     for (const auto& c : cases) {
         const Result plain = Run(std::string("design ") + c.args);
         EXPECT_EQ(plain.exitCode, 0) << c.args << plain.err;
-        // The specification's lines; the analysis's follow them.
+        // The requirements' lines; the analysis's follow them.
         EXPECT_EQ(plain.out.substr(0, std::string(c.plain).size()), c.plain) << c.args;
         EXPECT_NE(plain.out.find("\ndelay:     "), std::string::npos) << c.args;
 

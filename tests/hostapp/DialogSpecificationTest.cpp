@@ -1,4 +1,4 @@
-// The specification read back from the plug-in's dialog, and the hint for a design too long for its pin.
+// The requirements read back from the plug-in's dialog, and the hint for a design too long for its pin.
 #include "hostapp/core/DialogSpecification.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Quantisation's cost against a direct evaluation of |H| on a fine grid: the stop band before and
-// after, the degradation, and whether the specification is still met.
+// after, the degradation, and whether the requirements are still met.
 #include "hostapp/export/QuantisedResponse.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +92,9 @@ TEST(QuantisedResponse, SummarySaysWhetherTheSpecificationStillHolds) {
     const std::vector<double> h = KaiserLowPass(243, 1500, 7.857);
     const std::string q15 = QuantisationSummary(AnalyseQuantisation(h, LowPassSpec(1000, 2000, 78), SampleFormat::Q15));
     EXPECT_EQ(q15.rfind("q15: stop band ", 0), 0u) << q15;
-    EXPECT_NE(q15.find("the specification is no longer met"), std::string::npos) << q15;
+    EXPECT_NE(q15.find("the requirements are no longer met"), std::string::npos) << q15;
     const std::string q31 = QuantisationSummary(AnalyseQuantisation(h, LowPassSpec(1000, 2000, 78), SampleFormat::Q31));
-    EXPECT_NE(q31.find("the specification is still met"), std::string::npos) << q31;
+    EXPECT_NE(q31.find("the requirements are still met"), std::string::npos) << q31;
     // A tap beyond the range saturates, and says so.
     std::vector<double> loud = h;
     loud[121] = 1.5;
