@@ -12,13 +12,11 @@
 #include <string>
 
 #include "tests/support/BuiltFile.h"
+#include "tests/support/CommandRun.h"
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out, err;
-};
+using Result = CommandResult;
 
 class DesignCommand : public testing::Test {
 protected:
@@ -31,21 +29,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     Result Run(const std::string& args) {
-        const std::string errPath = (dir / "stderr.txt").string();
-        const std::string command = std::string("cd '") + dir.string() + "' && '" + BuiltFile("vardex-host") +
-                                    "' " + args + " 2>'" + errPath + "'";
-        Result result;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-        const int status = pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream err(errPath);
-        std::stringstream text;
-        text << err.rdbuf();
-        result.err = text.str();
-        return result;
+        return RunCommandLine(std::string("cd '") + dir.string() + "' && '" + BuiltFile("vardex-host") + "' " + args);
     }
 
     nlohmann::json Json(const std::string& args, int expectExit = 0) {
