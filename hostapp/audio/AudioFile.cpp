@@ -119,10 +119,13 @@ int64_t AudioOutput::Write(std::span<const double> interleaved) {
         written = sf_writef_int(File(m_file), samples.data(), frames);
     }
     if (written != frames) throw AudioError{std::string("cannot write the output: ") + sf_strerror(File(m_file))};
+    m_framesWritten += written;
     return clipped;
 }
 
 void AudioOutput::Close() {
+    // Some containers (FLAC) write their header with the first frames: a file of none needs it asked for.
+    if (m_framesWritten == 0) sf_command(File(m_file), SFC_UPDATE_HEADER_NOW, nullptr, 0);
     const int result = sf_close(File(m_file));
     m_file = nullptr;
     if (result != 0) throw AudioError{std::string("cannot finish the output: ") + sf_error_number(result)};

@@ -57,4 +57,5 @@ public:
 private:
     void* m_file = nullptr;
     AudioStreamInfo m_info;
+    int64_t m_framesWritten = 0;
 };

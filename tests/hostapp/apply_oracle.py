@@ -5,7 +5,8 @@ cut to the input's length, so it keeps the filter's delay of (N - 1) / 2 samples
 float64 files match to 1e-12 of the largest output; float32 files within one unit in
 the last place of each value; 16-bit files are numpy's rounding of the same
 convolution, clipped, with the clipped count reported (one step apart at most where
-the exact value lies within rounding error of a half step).
+the exact value lies within rounding error of a half step). FLAC and AIFF files are
+written and read by soundfile and held to the same rules in each of their sample formats.
 """
 import json
 import os
@@ -17,6 +18,7 @@ import warnings
 
 import numpy as np
 import scipy.io.wavfile as wavfile
+import soundfile
 
 # libsndfile adds a PEAK chunk to float files, which SciPy skips with a warning.
 warnings.simplefilter("ignore", wavfile.WavFileWarning)
@@ -113,6 +115,80 @@ with tempfile.TemporaryDirectory() as folder:
     clipped = int(np.sum((np.round(exact) > 32767) | (np.round(exact) < -32768)))
     check(clipped > 0 and f"clipped: {clipped} samples" in result.stdout, f"int16: {clipped} vs {result.stdout!r}")
     print(f"int16: {clipped} samples clipped and counted")
+
+    # FLAC and AIFF: the same container and sample format out, in every shape.
+    def integer_levels(y, bits):
+        return y.astype(np.int64) >> (32 - bits)
+
+    def check_integer(name, levels, y_levels, bits, stdout):
+        exact = expected(levels.astype(np.float64), h)
+        ref = np.clip(np.round(exact), -(2 ** (bits - 1)), 2 ** (bits - 1) - 1)
+        differs = y_levels.astype(np.float64) != ref
+        near_half = np.abs(np.abs(exact - np.floor(exact)) - 0.5) < 1e-6
+        check(np.all(np.abs(y_levels - ref)[differs] <= 1) and np.all(near_half[differs]),
+              f"{name}: {np.sum(differs)} of {ref.size} differ")
+        clipped = int(np.sum((np.round(exact) > 2 ** (bits - 1) - 1) | (np.round(exact) < -(2 ** (bits - 1)))))
+        check(f"clipped: {clipped} samples" in stdout, f"{name}: {clipped} clipped vs {stdout!r}")
+        return clipped
+
+    BITS = {"PCM_S8": 8, "PCM_16": 16, "PCM_24": 24, "PCM_32": 32}
+    shapes = [
+        ("stereo", (20000, 2)),
+        ("five channels", (3000, 5)),
+        ("shorter than the filter", (100, 1)),
+        ("one sample", (1, 1)),
+        ("one sample, three channels", (1, 3)),
+        ("empty", (0, 2)),
+    ]
+    containers = [("FLAC", "flac", ["PCM_16", "PCM_24", "PCM_S8"]),
+                  ("AIFF", "aiff", ["PCM_16", "PCM_24", "PCM_32", "FLOAT", "DOUBLE"])]
+    for container, extension, subtypes in containers:
+        for subtype in subtypes:
+            for shape_name, shape in shapes:
+                name = f"{container} {subtype} {shape_name}"
+                source, target = path(f"in.{extension}"), path(f"out.{extension}")
+                bits = BITS.get(subtype, 0)
+                if bits:
+                    # Near full scale, with a full-scale run the low pass overshoots: clipping to count.
+                    top = 2 ** (bits - 1) - 1
+                    levels = np.clip(np.round(rng.standard_normal(shape) * top / 3), -top - 1, top).astype(np.int64)
+                    levels[: min(len(levels), 600)] = top
+                    soundfile.write(source, (levels << (32 - bits)).astype(np.int32), 48000, subtype=subtype,
+                                    format=container)
+                else:
+                    x = rng.standard_normal(shape) * (4 if subtype == "FLOAT" else 1)  # floats above full scale
+                    if subtype == "FLOAT":
+                        x = x.astype(np.float32)
+                    soundfile.write(source, x, 48000, subtype=subtype, format=container)
+                result = run(f"apply --in {source} --out {target} {LOWPASS}")
+                if container == "FLAC" and shape[0] == 0:
+                    # libsndfile writes no FLAC stream of no frames (a 0-byte file): not audio.
+                    check(os.path.getsize(source) == 0 and result.returncode == 2 and result.stderr.count("\n") == 1,
+                          f"{name}: exit {result.returncode} {result.stderr!r}")
+                    continue
+                check(result.returncode == 0 and result.stderr == "", f"{name}: exit {result.returncode} {result.stderr!r}")
+                if result.returncode != 0:
+                    continue
+                info = soundfile.info(target)
+                check((info.format, info.subtype, info.samplerate, info.channels, info.frames) ==
+                      (container, subtype, 48000, shape[1], shape[0]),
+                      f"{name}: wrote {info.format} {info.subtype} {info.samplerate} Hz {info.channels} x {info.frames}")
+                if bits:
+                    y, _ = soundfile.read(target, dtype="int32", always_2d=True)
+                    clipped = check_integer(name, levels, integer_levels(y, bits), bits, result.stdout)
+                    check(clipped > 0 or shape[0] < 3000, f"{name}: nothing clipped")
+                elif subtype == "DOUBLE":
+                    y, _ = soundfile.read(target, dtype="float64", always_2d=True)
+                    check(relative_error(y, expected(x, h)) <= 1e-12, f"{name}: relative error")
+                    check("clipped: 0 samples" in result.stdout, f"{name}: {result.stdout!r}")
+                else:
+                    y, _ = soundfile.read(target, dtype="float32", always_2d=True)
+                    ref = expected(x.astype(np.float64), h)
+                    ulps = np.abs(y.astype(np.float64) - ref) / np.spacing(np.abs(ref).astype(np.float32)).astype(np.float64)
+                    check(ulps.size == 0 or np.max(ulps) <= 1.0, f"{name}: {np.max(ulps) if ulps.size else 0:.3g} ulp")
+                    check(shape[0] < 3000 or np.max(np.abs(y)) > 1.5, f"{name}: a float file was clipped")
+                    check("clipped: 0 samples" in result.stdout, f"{name}: {result.stdout!r}")
+            print(f"{container} {subtype}: {len(shapes)} shapes as numpy.convolve")
 
     # A project's design, and a file at another rate than the design's: kept, with a warning.
     check(run(f"design {BANDSTOP} --save {path('p.vdx')}").returncode == 0, "saving the project")

@@ -114,4 +114,31 @@ TEST_F(ApplyFilter, AFailureLeavesTheOutputAsItWas) {
     }
 }
 
+// A FLAC stream of no frames: "fLaC" and a last STREAMINFO block (48 kHz, 2 channels, 16 bits, length unknown).
+std::string EmptyFlac() {
+    std::string bytes = "fLaC";
+    const unsigned char header[] = {0x80, 0, 0, 34,                                // last block, STREAMINFO, 34 bytes
+                                    0x10, 0x00, 0x10, 0x00, 0, 0, 0, 0, 0, 0,     // block sizes 4096, frame sizes unknown
+                                    0x0B, 0xB8, 0x02, 0xF0, 0, 0, 0, 0};          // 48000 Hz, 2 - 1, 16 - 1, 0 samples
+    bytes.append(reinterpret_cast<const char*>(header), sizeof header);
+    bytes.append(16, '\0');  // no MD5 signature
+    return bytes;
+}
+
+TEST_F(ApplyFilter, AnEmptyFlacStreamGivesAnEmptyFlacStream) {
+    std::ofstream(Path("empty.flac"), std::ios::binary) << EmptyFlac();
+    const std::vector<double> h{0.25, 0.5, 0.25};
+    const ApplyReport report = ApplyFilterToFile(Path("empty.flac"), Path("out.flac"), h);
+    EXPECT_EQ(report.frames, 0);
+    SF_INFO info{};
+    SNDFILE* file = sf_open(Path("out.flac").c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << "not a sound file: " << sf_strerror(nullptr);
+    EXPECT_EQ(info.format, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.samplerate, 48000);
+    int32_t sample[2];
+    EXPECT_EQ(sf_readf_int(file, sample, 1), 0);
+    sf_close(file);
+}
+
 }  // namespace
