@@ -7,30 +7,32 @@
 #include <stdexcept>
 #include <vector>
 
-namespace {
-
-FilterAnalysis Analyse(std::vector<double> taps, const ResponseSpecification& spec) {
-    std::optional<FilterAnalysis> analysis = AnalyseFilter(std::move(taps), spec);
-    if (!analysis) throw std::runtime_error("the analysis was cancelled");
-    return std::move(*analysis);
-}
-
-}  // namespace
-
 QuantisationReport AnalyseQuantisation(std::span<const double> taps, const ResponseSpecification& spec,
                                        SampleFormat format) {
+    std::optional<FilterAnalysis> original = AnalyseFilter(std::vector<double>(taps.begin(), taps.end()), spec);
+    std::optional<QuantisationReport> report =
+        original ? CompareQuantised(std::make_shared<const FilterAnalysis>(std::move(*original)), format) : std::nullopt;
+    if (!report) throw std::runtime_error("the analysis was cancelled");
+    return std::move(*report);
+}
+
+std::optional<QuantisationReport> CompareQuantised(std::shared_ptr<const FilterAnalysis> original, SampleFormat format,
+                                                   const std::atomic<bool>* cancel) {
+    const std::span<const double> taps = original->taps;
     QuantisationReport report;
     report.format = format;
     std::vector<double> held = QuantisedTaps(taps, format);
     if (format != SampleFormat::Float32) report.saturated = QuantiseToFixed(taps, FractionBits(format)).saturated;
     for (size_t i = 0; i < taps.size(); ++i) report.largestError = std::max(report.largestError, std::fabs(held[i] - taps[i]));
-    report.original = Analyse(std::vector<double>(taps.begin(), taps.end()), spec);
-    report.quantised = Analyse(std::move(held), spec);
-    report.originalMet = report.original.figures.met;
-    report.quantisedMet = report.quantised.figures.met;
+    std::optional<FilterAnalysis> quantised = AnalyseFilter(std::move(held), original->spec, cancel);
+    if (!quantised) return std::nullopt;
+    report.original = std::move(original);
+    report.quantised = std::make_shared<const FilterAnalysis>(std::move(*quantised));
+    report.originalMet = report.original->figures.met;
+    report.quantisedMet = report.quantised->figures.met;
 
-    const std::vector<BandFigure>& before = report.original.figures.bands;
-    const std::vector<BandFigure>& after = report.quantised.figures.bands;
+    const std::vector<BandFigure>& before = report.original->figures.bands;
+    const std::vector<BandFigure>& after = report.quantised->figures.bands;
     double worstMargin = 0.0;
     for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
         if (after[i].band.kind == BandKind::Pass) continue;

@@ -2,8 +2,11 @@
 // of the taps a target holds, and how much worse its worst stop (or ideal) band became.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -14,8 +17,8 @@ struct QuantisationReport {
     SampleFormat format = SampleFormat::Q15;
     size_t saturated = 0;       // taps clipped to the format's range
     double largestError = 0.0;  // the largest |quantised - original| of one tap
-    FilterAnalysis original;
-    FilterAnalysis quantised;   // its response is the one to overlay on the original's
+    std::shared_ptr<const FilterAnalysis> original;
+    std::shared_ptr<const FilterAnalysis> quantised;  // its response is the one to overlay on the original's
     // The band other than a pass band that misses its limit by the most (or meets it by the
     // least) once quantised: stop-band attenuation, or an ideal band's deviation, in dB.
     bool hasBand = false;
@@ -30,6 +33,10 @@ struct QuantisationReport {
 // Analyses taps and their quantised form against spec (see AnalyseFilter for what it refuses).
 QuantisationReport AnalyseQuantisation(std::span<const double> taps, const ResponseSpecification& spec,
                                        SampleFormat format);
+// The same for a filter analysed already (it analyses only the quantised taps, against the
+// original's specification); none when `cancel` became true on the way.
+std::optional<QuantisationReport> CompareQuantised(std::shared_ptr<const FilterAnalysis> original, SampleFormat format,
+                                                   const std::atomic<bool>* cancel = nullptr);
 
 // The report as JSON: format, saturated, largestError, band (kind, lo, hi), before, after,
 // degradation, originalMet, quantisedMet and summary.

@@ -1,11 +1,11 @@
 // AnalysisRoutes: JSON of the live analysis for the response viewer.
 #include "hostapp/serve/AnalysisRoutes.h"
 
-#include <charconv>
-#include <cmath>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "hostapp/analysis/AnalysisJson.h"
+#include "hostapp/serve/QueryParameters.h"
 #include "hostapp/serve/ServeSession.h"
 #include "hostapp/serve/WebApi.h"
 
@@ -15,19 +15,6 @@ namespace {
 
 constexpr size_t kMaxBuckets = 4096;
 constexpr size_t kDefaultBuckets = 1024;
-
-WebResponse Json(const json& value) { return {200, "application/json", value.dump(-1, ' ', false, json::error_handler_t::replace)}; }
-
-std::optional<double> QueryDouble(const WebRequest& request, const char* name) {
-    const auto it = request.query.find(name);
-    if (it == request.query.end()) return std::nullopt;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(it->second.data(), it->second.data() + it->second.size(), value);
-    if (error != std::errc() || end != it->second.data() + it->second.size() || !std::isfinite(value)) {
-        throw ServeError{400, std::string(name) + " must be a number", ""};
-    }
-    return value;
-}
 
 json HintJson(const FitHint& hint) {
     return {{"text", FitHintText(hint)},
@@ -67,9 +54,9 @@ WebResponse AnalysisRoutes::Handle(const WebRequest& request) const {
 
 WebResponse AnalysisRoutes::Summary(const WebRequest& request) const {
     const LiveResult result = m_live.Current();
-    const std::optional<double> since = QueryDouble(request, "since");
+    const std::optional<double> since = QueryNumber(request, "since");
     if (since && *since == static_cast<double>(result.version)) {
-        return Json({{"version", result.version}, {"busy", result.busy}, {"unchanged", true}});
+        return JsonResponse({{"version", result.version}, {"busy", result.busy}, {"unchanged", true}});
     }
     json out = {
         {"version", result.version},
@@ -88,7 +75,7 @@ WebResponse AnalysisRoutes::Summary(const WebRequest& request) const {
         out["mask"] = nullptr;
         out["analysis"] = nullptr;
     }
-    return Json(out);
+    return JsonResponse(out);
 }
 
 WebResponse AnalysisRoutes::Series(const WebRequest& request) const {
@@ -100,11 +87,11 @@ WebResponse AnalysisRoutes::Series(const WebRequest& request) const {
     const FilterAnalysis& analysis = *result.analysis;
     const bool time = *view == SeriesView::Impulse || *view == SeriesView::Step;
     const double end = time ? static_cast<double>(analysis.taps.size() - 1) : analysis.spec.fs / 2.0;
-    const double from = QueryDouble(request, "from").value_or(0.0);
-    const double to = QueryDouble(request, "to").value_or(end);
-    const double buckets = QueryDouble(request, "buckets").value_or(static_cast<double>(kDefaultBuckets));
+    const double from = QueryNumber(request, "from").value_or(0.0);
+    const double to = QueryNumber(request, "to").value_or(end);
+    const double buckets = QueryNumber(request, "buckets").value_or(static_cast<double>(kDefaultBuckets));
     if (!(buckets >= 1.0)) throw ServeError{400, "buckets must be at least 1", ""};
     json out = SeriesJson(analysis, *view, from, to, static_cast<size_t>(std::min(buckets, static_cast<double>(kMaxBuckets))));
     out["version"] = result.version;
-    return Json(out);
+    return JsonResponse(out);
 }

@@ -10,6 +10,7 @@
 #include "hostapp/image/GraphImage.h"
 #include "hostapp/serve/AnalysisRoutes.h"
 #include "hostapp/serve/ExportRoute.h"
+#include "hostapp/serve/QuantisationRoutes.h"
 #include "hostapp/serve/ServeSession.h"
 #include "hostapp/serve/WebAssets.h"
 #include "platform/window/Input.h"
@@ -170,7 +171,10 @@ UINT KeyCode(const std::string& key) {
 }  // namespace
 
 WebApi::WebApi(ServeSession& session, std::string token)
-    : m_session(session), m_token(std::move(token)), m_analysis(std::make_unique<AnalysisRoutes>(session)) {}
+    : m_session(session),
+      m_token(std::move(token)),
+      m_analysis(std::make_unique<AnalysisRoutes>(session)),
+      m_quantisation(std::make_unique<QuantisationRoutes>(m_analysis->Live())) {}
 
 WebApi::~WebApi() = default;
 
@@ -197,6 +201,7 @@ WebResponse WebApi::Route(const WebRequest& request) {
     if (get && path == "/api/output") return Output();
     if (get && path.rfind("/api/export/", 0) == 0) return ExportResponse(m_session, path.substr(12), request);
     if (AnalysisRoutes::Serves(path)) return m_analysis->Handle(request);
+    if (QuantisationRoutes::Serves(path)) return m_quantisation->Handle(request);
     if (post && path == "/api/input") return Input(request.body);
     if (post && path == "/api/prompt") return AnswerPrompt(request.body);
     if (post && path.rfind("/api/host/", 0) == 0) return HostControl(path.substr(10), request.body);

@@ -13,6 +13,7 @@
 //   POST /api/host/show, /api/host/start, /api/host/stop, /api/host/values
 //   POST /api/project/save, /api/project/load
 //   GET  /api/analysis, /api/analysis/series   the response viewer's (AnalysisRoutes)
+//   GET  /api/quantisation, /api/quantisation/series   its quantised overlay (QuantisationRoutes)
 //   GET  /api/ws           the page's WebSocket (WebServer): every route above
 //                          but the picture and the exports, as messages, and the state pushed
 //
@@ -36,6 +37,7 @@
 #include <vector>
 
 class AnalysisRoutes;
+class QuantisationRoutes;
 class ServeSession;
 
 struct WebRequest {
@@ -78,4 +80,5 @@ private:
     ServeSession& m_session;
     std::string m_token;
     std::unique_ptr<AnalysisRoutes> m_analysis;
+    std::unique_ptr<QuantisationRoutes> m_quantisation;  // reads m_analysis's live analysis
 };

@@ -2,10 +2,13 @@
 // after, the degradation, and whether the requirements are still met.
 #include "hostapp/export/QuantisedResponse.h"
 
+#include "hostapp/export/QuantisationSeries.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <map>
 #include <vector>
 
 namespace {
@@ -84,7 +87,7 @@ TEST(QuantisedResponse, StopBandDegradationMatchesADirectEvaluation) {
         EXPECT_EQ(report.saturated, 0u);
         EXPECT_GT(report.largestError, 0.0);
         EXPECT_LE(report.largestError, c.format == SampleFormat::Float32 ? 1e-8 : std::ldexp(1.0, -FractionBits(c.format) - 1));
-        EXPECT_EQ(report.quantised.response.magnitude.size(), report.original.response.magnitude.size());
+        EXPECT_EQ(report.quantised->response.magnitude.size(), report.original->response.magnitude.size());
     }
 }
 
@@ -99,6 +102,60 @@ TEST(QuantisedResponse, SummarySaysWhetherTheSpecificationStillHolds) {
     std::vector<double> loud = h;
     loud[121] = 1.5;
     EXPECT_EQ(AnalyseQuantisation(loud, LowPassSpec(1000, 2000, 78), SampleFormat::Q15).saturated, 1u);
+}
+
+// The overlay: the quantised filter's values at the original's points, and neither curve's peaks lost.
+TEST(QuantisationSeries, OverlaysTheQuantisedResponseAtTheSamePoints) {
+    const std::vector<double> h = KaiserLowPass(243, 1500, 7.857);
+    const QuantisationReport report = AnalyseQuantisation(h, LowPassSpec(1000, 2000, 78), SampleFormat::Q15);
+    const std::vector<double> held = QuantisedTaps(h, SampleFormat::Q15);
+    const double heldGain = report.quantised->figures.passGain;
+    const nlohmann::json series = QuantisationSeriesJson(report, SeriesView::Magnitude, 2000, 24000, 200);
+    const nlohmann::json plain = SeriesJson(*report.original, SeriesView::Magnitude, 2000, 24000, 200);
+    ASSERT_TRUE(series["decimated"].get<bool>());
+    const auto& x = series["x"];
+    const auto& quantisedDb = series["quantised"]["magnitudeDb"];
+    ASSERT_EQ(quantisedDb.size(), x.size());
+    ASSERT_EQ(series["magnitudeDb"].size(), x.size());
+    // At chosen points, against |H| summed directly over the quantised taps.
+    for (size_t i = 0; i < x.size(); i += 37) {
+        const double direct = 20 * std::log10(DirectMagnitude(held, x[i].get<double>()) / heldGain);
+        EXPECT_NEAR(quantisedDb[i].get<double>(), direct, 1e-6) << x[i];
+    }
+    // Every point the plain series draws is drawn, with the same value.
+    std::map<double, double> drawn;
+    for (size_t i = 0; i < x.size(); ++i) drawn[x[i].get<double>()] = series["magnitudeDb"][i].get<double>();
+    for (size_t i = 0; i < plain["x"].size(); ++i) {
+        const auto it = drawn.find(plain["x"][i].get<double>());
+        ASSERT_NE(it, drawn.end()) << plain["x"][i];
+        EXPECT_EQ(it->second, plain["magnitudeDb"][i].get<double>());
+    }
+    // The quantised stop band's highest point on the grid is among the points drawn.
+    double highest = -INFINITY, highestDrawn = -INFINITY;
+    const FrequencyResponse& r = report.quantised->response;
+    for (size_t k = 0; k < r.Points(); ++k) {
+        if (r.Frequency(k) >= 2000) highest = std::max(highest, 20 * std::log10(r.magnitude[k] / heldGain));
+    }
+    for (const auto& v : quantisedDb) highestDrawn = std::max(highestDrawn, v.get<double>());
+    EXPECT_EQ(highestDrawn, highest);
+    EXPECT_NEAR(-highest, report.after, 1e-3);  // the figure refines its peak between grid points
+}
+
+TEST(QuantisationSeries, ImpulseAndStepOfTheHeldTaps) {
+    const std::vector<double> h = KaiserLowPass(55, 8500, 3.395);
+    const QuantisationReport report = AnalyseQuantisation(h, LowPassSpec(6000, 11000, 38), SampleFormat::Q15);
+    const std::vector<double> held = QuantisedTaps(h, SampleFormat::Q15);
+    const nlohmann::json impulse = QuantisationSeriesJson(report, SeriesView::Impulse, 10, 20, 1024);
+    ASSERT_EQ(impulse["x"].size(), 11u);
+    for (size_t i = 0; i < 11; ++i) {
+        EXPECT_EQ(impulse["x"][i].get<size_t>(), 10 + i);
+        EXPECT_EQ(impulse["y"][i].get<double>(), h[10 + i]);
+        EXPECT_EQ(impulse["quantised"]["y"][i].get<double>(), held[10 + i]);
+    }
+    const nlohmann::json step = QuantisationSeriesJson(report, SeriesView::Step, 0, 54, 1024);
+    double sum = 0;
+    for (double v : held) sum += v;
+    EXPECT_EQ(step["quantised"]["y"].back().get<double>(), sum);
 }
 
 }  // namespace
