@@ -3,7 +3,8 @@
 // off), with an A/B switch against the unfiltered signal (delayed by the filter's delay,
 // so the two line up), a level meter and a volume that starts low. The coefficients
 // follow the design as it changes. The download buttons fetch the exports of
-// GET /api/export/FORMAT. The panel builds itself beside the host panel.
+// GET /api/export/FORMAT (the C header with the integers of the format the viewer quantises
+// to, when that is a fixed-point one). The panel builds itself beside the host panel.
 'use strict';
 
 const vardexListen = (() => {
@@ -119,8 +120,9 @@ const vardexListen = (() => {
 
   // ---- The pin's filter ----------------------------------------------------------
 
-  async function fetchExport(format) {
-    const response = await fetch(`/api/export/${format}?token=${encodeURIComponent(vardexTransport.token)}`);
+  async function fetchExport(format, query = {}) {
+    const search = new URLSearchParams({ ...query, token: vardexTransport.token });
+    const response = await fetch(`/api/export/${format}?${search}`);
     if (!response.ok) {
       let message = `status ${response.status}`;
       try { message = (await response.json()).error || message; } catch { /* not JSON */ }
@@ -235,9 +237,18 @@ const vardexListen = (() => {
     }
   }
 
+  // The C header also carries the integers of the fixed-point format the viewer quantises to.
+  let fixedFormat = null;
+  function followQuantisation(format) {
+    fixedFormat = ['q15', 'q23', 'q31'].includes(format) ? format : null;
+    const button = document.querySelector('#listen-panel button[data-format="h"]');
+    button.textContent = fixedFormat ? `C header + ${fixedFormat.toUpperCase()}` : 'C header';
+  }
+
   async function download(format) {
     try {
-      const blob = await (await fetchExport(format)).blob();
+      const query = format === 'h' && fixedFormat ? { fixed: fixedFormat } : {};
+      const blob = await (await fetchExport(format, query)).blob();
       const link = document.createElement('a');
       link.href = URL.createObjectURL(blob);
       link.download = `vardex-filter.${format}`;
@@ -318,6 +329,7 @@ const vardexListen = (() => {
 
   buildPanel();
   vardexTransport.on('output', onOutput);
+  document.addEventListener('vardex-quantise', (event) => followQuantisation(event.detail.format));
 
   // For tests: the graph the page plays through, on any context, and the filter it uses.
   return { filter, buildGraph, connectSource, setFiltered, whiteNoise, pinkNoise, logSweep, refreshFilter,

@@ -32,8 +32,12 @@
     drawnVersion: -1,   // the analysis version of the series on screen
     drawnAt: 0,         // performance.now() when it was drawn
     mask: [],           // the bands drawn: { kind, met, color }
+    // A second curve over the first (quantise.js): { series(params) }, whose series answers
+    // carry the second curve's values at the same x, its label and colour under `overlay`.
+    overlay: null,
   };
   window.vardexViewer = viewer;
+  viewer.redraw = () => { if (viewer.summary) fetchSeries(); };
 
   // ---- Requests ------------------------------------------------------------------
 
@@ -102,9 +106,10 @@
   // The series as uPlot takes them: x, then y; x > 0 on a logarithmic axis.
   function columns(data) {
     const key = VIEWS[viewer.view].key;
-    if (!(viewer.logX && isFrequency())) return [data.x, data[key]];
+    const all = data.overlay ? [data.x, data[key], data.overlay[key]] : [data.x, data[key]];
+    if (!(viewer.logX && isFrequency())) return all;
     const first = data.x.findIndex((x) => x > 0);
-    return [data.x.slice(first), data[key].slice(first)];
+    return all.map((column) => column.slice(first));
   }
 
   function rebuild() {
@@ -113,13 +118,16 @@
     if (viewer.summary) fetchSeries();
   }
 
+  // The canvas's height: the chart's, less a line for the legend that names two curves.
+  const plotHeight = (legend) => Math.max(chart.clientHeight - (legend ? 28 : 0), 200);
+
   function makePlot(data) {
     const view = VIEWS[viewer.view];
     const frequency = isFrequency();
-    const width = Math.max(chart.clientWidth, 300), height = Math.max(chart.clientHeight, 200);
+    const width = Math.max(chart.clientWidth, 300), height = plotHeight(!!data.overlay);
     const options = {
       width, height,
-      legend: { show: false },
+      legend: { show: !!data.overlay, live: false },
       cursor: { drag: { x: false, y: false }, points: { size: 6 } },
       scales: {
         x: { time: false, distr: frequency && viewer.logX ? 3 : 1, log: 10 },
@@ -129,7 +137,8 @@
         { label: frequency ? 'frequency, Hz' : 'sample', stroke: '#333', grid: { stroke: '#e4e4e4' } },
         { label: view.unit ? `${view.label}, ${view.unit}` : view.label, stroke: '#333', grid: { stroke: '#e4e4e4' }, size: 60 },
       ],
-      series: [{}, { stroke: '#1f5fbf', width: 1.5, points: { show: false } }],
+      series: [{}, { label: 'designed', stroke: '#1f5fbf', width: 1.5, points: { show: false } }].concat(data.overlay
+        ? [{ label: data.overlay.label, stroke: data.overlay.color, width: 1.5, points: { show: false } }] : []),
       hooks: { drawAxes: [drawMask], setCursor: [showReadout] },
     };
     viewer.plot = new uPlot(options, columns(data), chart);
@@ -215,6 +224,7 @@
     const i = u.cursor.idx;
     const data = viewer.data;
     if (i === null || i === undefined || !data) return;
+    for (const name of ['overlayDb', 'overlayValue']) delete readout.dataset[name];
     const offset = data.x.length - u.data[0].length;  // points left off a logarithmic axis
     const k = i + offset;
     const set = (values) => { for (const [name, value] of Object.entries(values)) readout.dataset[name] = String(value); };
@@ -222,9 +232,17 @@
       set({ index: k, frequency: data.x[k], magnitudeDb: data.magnitudeDb[k], magnitude: data.magnitude[k], phase: data.phase[k], delay: data.delay[k] });
       readout.textContent = `f ${fixed(data.x[k], 3)} Hz   |H| ${fixed(data.magnitudeDb[k], 4)} dB (${data.magnitude[k].toPrecision(6)})   ` +
         `phase ${fixed(data.phase[k], 4)} rad   delay ${fixed(data.delay[k], 4)} samples`;
+      if (data.overlay) {
+        set({ overlayDb: data.overlay.magnitudeDb[k] });
+        readout.textContent += `   ${data.overlay.label} |H| ${fixed(data.overlay.magnitudeDb[k], 4)} dB`;
+      }
     } else {
       set({ index: k, sample: data.x[k], value: data.y[k] });
       readout.textContent = `n ${data.x[k]}   ${VIEWS[viewer.view].label.toLowerCase()} ${data.y[k].toPrecision(9)}`;
+      if (data.overlay) {
+        set({ overlayValue: data.overlay.y[k] });
+        readout.textContent += `   ${data.overlay.label} ${data.overlay.y[k].toPrecision(9)}`;
+      }
     }
   }
 
@@ -301,9 +319,13 @@
     const [from, to] = viewer.range || fullRange();
     const buckets = Math.max(64, Math.round((chart.clientWidth || 800) * 1.5));
     try {
-      const data = await get('/api/analysis/series', { view: view.series, from: String(from), to: String(to), buckets: String(buckets) });
+      const params = { view: view.series, from: String(from), to: String(to), buckets: String(buckets) };
+      const data = await (viewer.overlay ? viewer.overlay.series(params) : get('/api/analysis/series', params));
       if (ticket !== viewer.requested) return;  // a newer view, range or design asked since
       viewer.data = data;
+      // A curve added or taken away: a new chart.
+      const drawnOverlay = viewer.plot && viewer.plot.series.length > 2 ? viewer.plot.series[2].label : null;
+      if (viewer.plot && drawnOverlay !== (data.overlay ? data.overlay.label : null)) { viewer.plot.destroy(); viewer.plot = null; }
       if (!viewer.plot) makePlot(data);
       else viewer.plot.setData(columns(data), false);
       viewer.plot.setScale('x', { min: from, max: to });
@@ -408,7 +430,7 @@
   }
 
   new ResizeObserver(() => {
-    if (viewer.plot) viewer.plot.setSize({ width: Math.max(chart.clientWidth, 300), height: Math.max(chart.clientHeight, 200) });
+    if (viewer.plot) viewer.plot.setSize({ width: Math.max(chart.clientWidth, 300), height: plotHeight(viewer.plot.series.length > 2) });
   }).observe(chart);
 
   chooseView(viewer.view);
