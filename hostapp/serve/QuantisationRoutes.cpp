@@ -31,14 +31,16 @@ QuantisationRoutes::Kept QuantisationRoutes::ReportFor(const WebRequest& request
     const LiveResult result = m_live.Current();
     if (!result.analysis) throw ServeError{404, result.refusal.empty() ? "no analysis yet" : result.refusal, "none"};
     std::lock_guard lock(m_mutex);
-    if (!m_kept.empty() && m_kept.front().version != result.version) m_kept.clear();
+    if (!m_kept.empty() && m_kept.front().version < result.version) m_kept.clear();
     for (const Kept& kept : m_kept) {
-        if (kept.report->format == *format) return kept;
+        if (kept.version == result.version && kept.report->format == *format) return kept;
     }
     std::optional<QuantisationReport> report = CompareQuantised(result.analysis, *format);
     if (!report) throw ServeError{500, "the quantised filter could not be analysed", ""};
-    m_kept.push_back({result.version, std::make_shared<const QuantisationReport>(std::move(*report))});
-    return m_kept.back();
+    Kept made{result.version, std::make_shared<const QuantisationReport>(std::move(*report))};
+    // A request that read an older analysis than one kept already keeps nothing.
+    if (m_kept.empty() || m_kept.front().version == result.version) m_kept.push_back(made);
+    return made;
 }
 
 WebResponse QuantisationRoutes::Handle(const WebRequest& request) const {

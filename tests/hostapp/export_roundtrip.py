@@ -16,6 +16,7 @@ import warnings
 import numpy as np
 import scipy.io
 import scipy.io.wavfile
+import soundfile
 from scipy import signal
 
 HOST = sys.argv[1]
@@ -115,6 +116,10 @@ with tempfile.TemporaryDirectory() as folder:
             rate, wave = scipy.io.wavfile.read(paths["wav"])
         check(rate == fs, f"{name}: wav rate {rate}")
         check(wave.dtype == np.float32 and np.array_equal(wave, pin.astype(np.float32)), f"{name}: wav samples")
+        sound, sound_rate = soundfile.read(paths["wav"], dtype="float32")
+        wav_info = soundfile.info(paths["wav"])
+        check((wav_info.format, wav_info.subtype, sound_rate) == ("WAV", "FLOAT", fs) and
+              np.array_equal(sound, pin.astype(np.float32)), f"{name}: wav through soundfile")
         doubles, floats, q15 = header_arrays(paths["h"], folder, name, "q15")
         check(same_bits(doubles, pin), f"{name}: C header doubles")
         check(np.array_equal(np.array(floats, dtype=np.float32), pin.astype(np.float32)), f"{name}: C header floats")
