@@ -49,7 +49,7 @@ AudioInput::AudioInput(const std::string& path) : m_path(path) {
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) throw AudioError{path + " is not an audio file that can be read: " + sf_strerror(nullptr)};
     m_file = file;
-    m_info.frames = info.frames;
+    m_info.frames = info.frames == SF_COUNT_MAX ? -1 : info.frames;  // a stream that does not say its length
     m_info.channels = info.channels;
     m_info.sampleRate = info.samplerate;
     m_info.format = info.format;

@@ -7,7 +7,7 @@
 #include <string>
 
 struct AudioStreamInfo {
-    int64_t frames = 0;
+    int64_t frames = 0;   // -1 when the file does not say (a FLAC stream may not)
     int channels = 0;
     int sampleRate = 0;
     int format = 0;       // libsndfile's container | sample format word

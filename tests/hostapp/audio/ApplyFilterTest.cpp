@@ -130,6 +130,7 @@ TEST_F(ApplyFilter, AnEmptyFlacStreamGivesAnEmptyFlacStream) {
     const std::vector<double> h{0.25, 0.5, 0.25};
     const ApplyReport report = ApplyFilterToFile(Path("empty.flac"), Path("out.flac"), h);
     EXPECT_EQ(report.frames, 0);
+    EXPECT_EQ(report.input.frames, -1);  // its length unknown: no progress to show
     SF_INFO info{};
     SNDFILE* file = sf_open(Path("out.flac").c_str(), SFM_READ, &info);
     ASSERT_NE(file, nullptr) << "not a sound file: " << sf_strerror(nullptr);
