@@ -3,9 +3,13 @@
 
 #include <chrono>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "hostapp/serve/LiveAnalysis.h"
+#include "hostapp/serve/QuantisationRoutes.h"
+#include "hostapp/serve/ServeSession.h"
+#include "hostapp/serve/WebApi.h"
 
 namespace {
 
@@ -97,6 +101,49 @@ TEST(LiveAnalysis, ABlockOfZerosIsRefusedWithAReason) {
     ASSERT_TRUE(WaitFor([&] { return live.Current().version >= 1; }));
     EXPECT_EQ(live.Current().analysis, nullptr);
     EXPECT_EQ(live.Current().refusal, "no coefficients");
+}
+
+// The quantisation routes read the live result: each answer is of the format asked for and of one
+// design, from many threads while the design changes, and the newest design's once it stands.
+TEST(QuantisationRoutes, AnswerTheFormatAskedForOfTheNewestDesignFromManyThreads) {
+    FakeDialog dialog;
+    dialog.Show(Taps(31), 31);
+    LiveAnalysis live([&] { return dialog.Read(); }, 2);
+    ASSERT_TRUE(WaitFor([&] { return live.Current().analysis != nullptr; }));
+    const QuantisationRoutes routes(live);
+    const char* formats[] = {"q15", "q23", "q31", "float32"};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> askers;
+    for (int t = 0; t < 4; ++t) {
+        askers.emplace_back([&, t] {
+            for (int i = 0; i < 12; ++i) {
+                const char* format = formats[(t + i) % 4];
+                const bool series = i % 2 == 1;
+                const WebRequest request{"GET", series ? "/api/quantisation/series" : "/api/quantisation",
+                                         {{"format", format}, {"view", "impulse"}}, ""};
+                const nlohmann::json answer = nlohmann::json::parse(routes.Handle(request).body);
+                const size_t taps = series ? answer["x"].size() : answer["analysis"]["taps"].get<size_t>();
+                if (answer["format"] != format || (taps != 31 && taps != 33)) ++wrong;
+            }
+        });
+    }
+    for (int i = 0; i < 6; ++i) {
+        dialog.Show(Taps(i % 2 ? 31 : 33), i % 2 ? 31 : 33);
+        std::this_thread::sleep_for(5ms);
+    }
+    for (std::thread& asker : askers) asker.join();
+    EXPECT_EQ(wrong.load(), 0);
+
+    // The last design (31 taps) stands: its report, not a kept one of 33.
+    ASSERT_TRUE(WaitFor([&] { return !live.Current().busy && live.Current().analysis->taps.size() == 31; }));
+    for (const char* format : formats) {
+        const nlohmann::json answer =
+            nlohmann::json::parse(routes.Handle({"GET", "/api/quantisation", {{"format", format}}, ""}).body);
+        EXPECT_EQ(answer["version"].get<uint64_t>(), live.Current().version) << format;
+        EXPECT_EQ(answer["analysis"]["taps"].get<size_t>(), 31u) << format;
+        EXPECT_EQ(answer["quantisation"]["format"], format);
+    }
+    EXPECT_THROW(routes.Handle({"GET", "/api/quantisation", {{"format", "q16"}}, ""}), ServeError);
 }
 
 }  // namespace
