@@ -134,8 +134,17 @@ TEST(QuantisationRoutes, AnswerTheFormatAskedForOfTheNewestDesignFromManyThreads
     for (std::thread& asker : askers) asker.join();
     EXPECT_EQ(wrong.load(), 0);
 
-    // The last design (31 taps) stands: its report, not a kept one of 33.
-    ASSERT_TRUE(WaitFor([&] { return !live.Current().busy && live.Current().analysis->taps.size() == 31; }));
+    // The last design (31 taps) stands: once the analysis has settled on it, its report, not a kept one of 33.
+    uint64_t settled = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        const LiveResult now = live.Current();
+        if (now.busy || now.analysis->taps.size() != 31 || now.version != settled) {
+            settled = now.version;
+            return false;
+        }
+        std::this_thread::sleep_for(100ms);
+        return live.Current().version == settled;
+    }));
     for (const char* format : formats) {
         const nlohmann::json answer =
             nlohmann::json::parse(routes.Handle({"GET", "/api/quantisation", {{"format", format}}, ""}).body);
