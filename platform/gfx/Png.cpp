@@ -58,10 +58,52 @@ void UnpremultiplyRow(const uint32_t* argb, int width, unsigned char* rgba) {
     }
 }
 
+// The smallest of libpng's colour types that holds every pixel exactly: a reader gets the same
+// ARGB words back from grey as from RGB or RGBA when every pixel is opaque (and grey), and
+// deflate has a quarter of the bytes to go through. The graph's picture is grey throughout.
+enum class Channels { Grey = 1, Rgb = 3, Rgba = 4 };
+
+Channels ChannelsFor(const unsigned char* argb, int width, int height, size_t strideBytes) {
+    bool grey = true;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* rowBytes = argb + static_cast<size_t>(y) * strideBytes;
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, rowBytes + static_cast<size_t>(x) * 4, 4);
+            if ((pixel >> 24) != 255) return Channels::Rgba;
+            const uint32_t blue = pixel & 0xff;
+            grey = grey && ((pixel >> 16) & 0xff) == blue && ((pixel >> 8) & 0xff) == blue;
+        }
+    }
+    return grey ? Channels::Grey : Channels::Rgb;
+}
+
+// One row of opaque ARGB32 words as grey or RGB bytes.
+void OpaqueRow(const uint32_t* argb, int width, Channels channels, unsigned char* out) {
+    if (channels == Channels::Grey) {
+        for (int x = 0; x < width; ++x) out[x] = static_cast<unsigned char>(argb[x]);
+        return;
+    }
+    for (int x = 0; x < width; ++x, out += 3) {
+        out[0] = static_cast<unsigned char>(argb[x] >> 16);
+        out[1] = static_cast<unsigned char>(argb[x] >> 8);
+        out[2] = static_cast<unsigned char>(argb[x]);
+    }
+}
+
+int ColourType(Channels channels) {
+    switch (channels) {
+        case Channels::Grey: return PNG_COLOR_TYPE_GRAY;
+        case Channels::Rgb: return PNG_COLOR_TYPE_RGB;
+        case Channels::Rgba: break;
+    }
+    return PNG_COLOR_TYPE_RGB_ALPHA;
+}
+
 // The PNG of the pixels; false when libpng fails. Rows are converted one at a time into `row`.
 // Nothing with a destructor lives between setjmp and the end, since libpng reports errors by longjmp.
-bool WritePng(const unsigned char* argb, int width, int height, size_t strideBytes, uint32_t* line,
-              unsigned char* row, std::string* out) {
+bool WritePng(const unsigned char* argb, int width, int height, size_t strideBytes, Channels channels,
+              uint32_t* line, unsigned char* row, std::string* out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -76,11 +118,15 @@ bool WritePng(const unsigned char* argb, int width, int height, size_t strideByt
     png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+                 ColourType(channels), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         std::memcpy(line, argb + static_cast<size_t>(y) * strideBytes, static_cast<size_t>(width) * 4);
-        UnpremultiplyRow(line, width, row);
+        if (channels == Channels::Rgba) {
+            UnpremultiplyRow(line, width, row);
+        } else {
+            OpaqueRow(line, width, channels, row);
+        }
         png_write_row(png, row);
     }
     png_write_end(png, info);
@@ -96,8 +142,10 @@ std::string EncodePng(const uint32_t* argb, int width, int height, int strideByt
     std::vector<unsigned char> row(static_cast<size_t>(width) * 4);
     std::string png;
     png.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) / 4);
-    if (!WritePng(reinterpret_cast<const unsigned char*>(argb), width, height, static_cast<size_t>(strideBytes),
-                  line.data(), row.data(), &png)) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(argb);
+    const auto stride = static_cast<size_t>(strideBytes);
+    if (!WritePng(bytes, width, height, stride, ChannelsFor(bytes, width, height, stride), line.data(), row.data(),
+                  &png)) {
         return {};
     }
     return png;

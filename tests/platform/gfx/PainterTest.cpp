@@ -212,6 +212,63 @@ TEST(Png, DecodesToThePixelsOfCairosOwnWriter) {
   EXPECT_GT(translucent, 10) << "the antialiased line over the transparent half";
 }
 
+// The PNG's colour type (the byte after the IHDR's sizes and bit depth).
+int ColourTypeOf(const std::string& png) { return png.size() > 25 ? static_cast<unsigned char>(png[25]) : -1; }
+
+std::string CairosPng(const Surface& surface) {
+  std::string png;
+  cairo_surface_write_to_png_stream(
+      surface.Handle(),
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &png);
+  return png;
+}
+
+// The encoder stores the fewest channels that keep every pixel: grey for an opaque grey picture
+// (as the graph's is), RGB for an opaque coloured one, RGBA otherwise; a reader gets the pixels
+// of Cairo's own writer from each. One pixel of another kind is enough to need the wider type.
+TEST(Png, StoresTheFewestChannelsThatKeepEveryPixel) {
+  struct Case {
+    const char* name;
+    Rgb odd;           // one pixel's colour at (36, 8)
+    bool translucent;  // that pixel cleared to transparent instead
+    int colourType;    // 0 grey, 2 RGB, 6 RGBA
+  };
+  const Case cases[] = {
+      {"grey", {200, 200, 200}, false, 0},
+      {"one red-tinted pixel", {201, 200, 200}, false, 2},
+      {"one blue-tinted pixel", {200, 200, 201}, false, 2},
+      {"one transparent pixel", {0, 0, 0}, true, 6},
+  };
+  for (const Case& c : cases) {
+    Surface surface = GreySurface(37, 9);
+    {
+      Painter painter(surface);
+      painter.DrawLine({kWhite}, {1, 1}, {35, 7});
+      painter.DrawTextOutline({{240, 240, 240}}, {"Arial", 8}, "kHz", {16, 0});
+      painter.FillRect({c.odd}, 36, 8, 37, 9);
+    }
+    if (c.translucent) {
+      cairo_t* context = cairo_create(surface.Handle());
+      cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
+      cairo_rectangle(context, 36, 8, 1, 1);
+      cairo_fill(context);
+      cairo_destroy(context);
+    }
+    const std::string png = EncodePng(surface.Pixels());
+    EXPECT_EQ(ColourTypeOf(png), c.colourType) << c.name;
+    const auto ours = DecodePng(png);
+    const auto reference = DecodePng(CairosPng(surface));
+    ASSERT_TRUE(ours && reference) << c.name;
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 37; ++x)
+        ASSERT_EQ(ours->View().At(x, y), reference->View().At(x, y)) << c.name << " at " << x << "," << y;
+  }
+}
+
 TEST(Png, RefusesImagesWithoutPixelsAndBytesThatAreNoPng) {
   const std::vector<uint32_t> pixels(16, 0xFF000000u);
   EXPECT_TRUE(EncodePng(nullptr, 4, 4, 16).empty());
