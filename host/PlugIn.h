@@ -119,6 +119,9 @@ private:
     bool StageOutput(int32_t length, int32_t capacity, bool varLen);
     // Copies up to `elements` staged taps to the pin's start; returns how many.
     int32_t CopyToPin(PinBuffer& pin, int32_t elements) const;
+    // How many staged taps a "PlayBuffer" pin takes, and a "VarLen" pin of doubles (setting its count).
+    int32_t PlayBufferTaps(const PinBuffer& pin) const;
+    int32_t VarLenTaps(PinBuffer& pin) const;
     // What the pin's format takes from the staging buffer; returns the taps copied.
     int32_t StageIntoPin(PinBuffer& pin, uint32_t blockType, uint32_t sampleFormat) const;
 };
