@@ -6,6 +6,11 @@
 
 std::string GraphPng(HWND graph) {
     WindowPixels pixels;
-    if (!GetWindowPixels(graph, &pixels) || pixels.width <= 0 || pixels.height <= 0) return {};
+    if (!GetWindowPixels(graph, &pixels)) return {};
+    return PixelsPng(pixels);
+}
+
+std::string PixelsPng(const WindowPixels& pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) return {};
     return vardex::gfx::EncodePng(pixels.argb.data(), pixels.width, pixels.height, pixels.width * 4);
 }

@@ -28,6 +28,7 @@ void StatePublisher::Run() {
     using Clock = std::chrono::steady_clock;
     uint64_t seen = m_session.Version();
     std::string lastOutput;
+    uint64_t graphSeen = 0;
     Clock::time_point nextOutput = Clock::now();
     while (!m_stop.load()) {
         const uint64_t version = m_session.WaitForChange(seen, kSliceMs);
@@ -36,7 +37,12 @@ void StatePublisher::Run() {
         seen = version;
         // A page that connects now gets the current state in its welcome.
         if (m_server.PageCount() == 0) continue;
-        if (changed) m_server.Broadcast(m_api.StateMessage(), "state");
+        if (changed) {
+            // A new picture first, so that the state naming it finds it at the page.
+            std::string graph = m_api.GraphMessage(graphSeen);
+            if (!graph.empty()) m_server.Broadcast(std::move(graph), "graph");
+            m_server.Broadcast(m_api.StateMessage(), "state");
+        }
         const Clock::time_point now = Clock::now();
         if (changed || now >= nextOutput) {
             nextOutput = now + kOutputPeriod;

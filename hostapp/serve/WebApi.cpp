@@ -8,6 +8,7 @@
 
 #include "hostapp/core/DialogControls.h"
 #include "hostapp/image/GraphImage.h"
+#include "hostapp/serve/Base64.h"
 #include "hostapp/serve/AnalysisRoutes.h"
 #include "hostapp/serve/ExportRoute.h"
 #include "hostapp/serve/QuantisationRoutes.h"
@@ -15,6 +16,7 @@
 #include "hostapp/serve/WebAssets.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageQueue.h"
+#include "platform/window/Pixels.h"
 #include "platform/window/Snapshot.h"
 #include "platform/window/Window.h"
 
@@ -396,6 +398,19 @@ std::string WebApi::HandleMessage(const std::string& text) {
 }
 
 std::string WebApi::StateMessage() const { return "{\"type\":\"state\",\"body\":" + State().body + "}"; }
+
+std::string WebApi::GraphMessage(uint64_t& seen) const {
+    HWND window = GetDlgItem(m_session.Dialog(), dialog_controls::kGraph);
+    WindowPixels pixels;
+    if (window == nullptr || !GetWindowPixels(window, &pixels) || pixels.version == seen) return {};
+    const std::string png = PixelsPng(pixels);
+    if (png.empty()) return {};
+    seen = pixels.version;
+    const json head = {{"h", HandleText(window)}, {"v", pixels.version}};
+    std::string message = "{\"type\":\"graph\",\"body\":" + head.dump();
+    message.pop_back();  // the closing brace: the picture goes last
+    return message + ",\"png\":\"" + Base64(png) + "\"}}";
+}
 
 std::string WebApi::OutputMessage() const { return "{\"type\":\"output\",\"body\":" + Output().body + "}"; }
 

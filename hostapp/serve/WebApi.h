@@ -65,6 +65,10 @@ public:
     // The pushed messages.
     std::string StateMessage() const;
     std::string OutputMessage() const;
+    // The graph's picture, {"type":"graph","body":{"h","v","png"}} with the PNG in base64, when its
+    // pixels' version differs from `seen` (which then becomes theirs); empty otherwise. A page shows
+    // a picture pushed before the state that names its version without asking for it.
+    std::string GraphMessage(uint64_t& seen) const;
 
 private:
     WebResponse Route(const WebRequest& request);

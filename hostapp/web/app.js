@@ -97,6 +97,28 @@ function applyState(state) {
   view.appliedAt = performance.now();
 }
 
+// ---- Pictures of custom windows (the graph) -----------------------------------------
+
+// The host pushes a new picture before the state that names its version: shown from here, it
+// needs no request of its own. A version not pushed (yet) is fetched.
+const pushedPictures = new Map();  // hwnd -> { version, src }
+
+vardexTransport.on('graph', (picture) => {
+  pushedPictures.set(picture.h, { version: picture.v, src: `data:image/png;base64,${picture.png}` });
+  const shown = view.windows.get(picture.h);
+  if (shown && shown.snap && shown.snap.pixels === picture.v && shown.el.firstChild) {
+    showPicture(shown.el.firstChild, picture.h, picture.v);
+  }
+});
+
+function showPicture(img, hwnd, version) {
+  const pushed = pushedPictures.get(hwnd);
+  const src = pushed && pushed.version === version
+    ? pushed.src : `/api/graph.png?token=${token}&h=${hwnd}&v=${version}`;
+  const key = `${hwnd}:${version}:${src === (pushed && pushed.src) ? 'pushed' : 'fetched'}`;
+  if (img.dataset.src !== key) { img.dataset.src = key; img.src = src; }
+}
+
 // ---- The dialog ------------------------------------------------------------------
 
 function size(rect) { return { w: rect[2] - rect[0], h: rect[3] - rect[1] }; }
@@ -277,10 +299,7 @@ function updateControl(entry, snap, enabled) {
       img.style.width = inner.w + 'px';
       img.style.height = inner.h + 'px';
       img.hidden = snap.pixels === null;
-      if (snap.pixels !== null) {
-        const src = `/api/graph.png?token=${token}&h=${snap.h}&v=${snap.pixels}`;
-        if (img.dataset.src !== src) { img.dataset.src = src; img.src = src; }
-      }
+      if (snap.pixels !== null) showPicture(img, snap.h, snap.pixels);
       break;
     }
     default: {

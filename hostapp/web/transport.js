@@ -3,7 +3,7 @@
 // page use it through `vardexTransport`:
 //   vardexTransport.request(path, body)  a Promise of the answer's body (a route
 //                                       of the host's API; body undefined: GET)
-//   vardexTransport.on('state' | 'output' | 'connection', listener)
+//   vardexTransport.on('state' | 'output' | 'graph' | 'connection', listener)
 // Requests made while the socket is not open wait for it, in order.
 'use strict';
 
@@ -19,7 +19,7 @@ class VardexTransport {
     this.nextId = 1;
     this.waiting = new Map();   // id -> { resolve, reject }
     this.unsent = [];           // messages made while the socket was not open
-    this.listeners = { state: [], output: [], connection: [] };
+    this.listeners = { state: [], output: [], graph: [], connection: [] };
     this.retryMs = 250;
   }
 

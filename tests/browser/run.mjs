@@ -239,6 +239,12 @@ describe('the Vardex dialog in a browser', () => {
     assert.notDeepEqual(afterPng, before, 'the graph did not change with the design');
     await waitUntil(page, 'the new graph image', ([s, old]) => document.querySelector(s).src !== old,
       [`${control(ID.graph)} img`, shownBefore]);
+    // The host pushes the new picture with the state: the page shows it without a request, and it
+    // is the picture the host serves.
+    await waitUntil(page, 'the pushed graph image', (s) => document.querySelector(s).src.startsWith('data:image/png;base64,'),
+      `${control(ID.graph)} img`);
+    const pushed = await page.$eval(`${control(ID.graph)} img`, (img) => img.src.slice('data:image/png;base64,'.length));
+    assert.deepEqual(Buffer.from(pushed, 'base64'), afterPng, 'the pushed picture is not the served one');
 
     await page.click(control(ID.fft));
     await waitUntil(page, 'the narrow dialog again', (w) => document.querySelector('#dialog-frame').getBoundingClientRect().width === w, narrow);
