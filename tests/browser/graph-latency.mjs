@@ -1,0 +1,128 @@
+// Benchmark: how long an edit takes to repaint the graph in the page, beside a bare authenticated
+// round trip to the host, while the host processes at the block rate. An edit is the Enter key in
+// f1 (a new cut-off, the same tap count); it is timed from that key to the load of the graph's new
+// picture, and to the next animation frame after it. The bare round trips are a request over the
+// page's WebSocket and an HTTP request, each for a route that does nothing (answered "not found"
+// after the token is checked). Prints the figures; asserts nothing.
+// Usage: node graph-latency.mjs /path/to/vardex-host [edits] [taps: 243 or 1000001]
+import { control, launchBrowser, startServe, tempFolder, waitForValue, waitUntil } from './serve.mjs';
+
+const [hostPath, editArg, tapArg] = process.argv.slice(2);
+const edits = Number(editArg || 40);
+const taps = Number(tapArg || 243);
+if (!hostPath || !(taps === 243 || taps === 1000001)) {
+  console.error('usage: node graph-latency.mjs /path/to/vardex-host [edits] [243|1000001]');
+  process.exit(2);
+}
+const ID = { f2: 6005, f1: 6007, filtLen: 6011, fft: 6030, graph: 123456 };
+// Low pass with Apass 0.1 dB, Astop 80 dB at 48 kHz: f2 is the pass-band edge, f1 the stop-band
+// edge; two stop-band edges a hair apart give two curves of the same length.
+const plan = taps === 243 ? { f2: '1000', f1: ['2000', '2001'] } : { f2: '1000', f1: ['1000.2408', '1000.24081'] };
+
+const server = await startServe(hostPath, { cwd: tempFolder('vardex-graph-latency-') });
+const browser = await launchBrowser();
+
+async function typeInto(page, id, text) {
+  await page.click(control(id));
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(text);
+  await page.keyboard.press('Tab');
+  await page.waitForFunction(() => window.vardex.pending === 0);
+}
+
+function summary(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  return { median: at(0.5), p10: at(0.1), p90: at(0.9), max: sorted.at(-1) };
+}
+const show = (s) => `median ${s.median.toFixed(2)} ms (p10 ${s.p10.toFixed(2)}, p90 ${s.p90.toFixed(2)}, max ${s.max.toFixed(2)})`;
+
+try {
+  const page = await browser.newPage();
+  await page.goto(server.url);
+  await waitForValue(page, ID.filtLen, '243');
+  await page.click(control(ID.fft));
+  await waitUntil(page, 'the graph', (selector) => {
+    const img = document.querySelector(selector);
+    return img && !img.hidden && img.complete && img.naturalWidth > 0;
+  }, `${control(ID.graph)} img`);
+  await typeInto(page, ID.f2, plan.f2);
+  await typeInto(page, ID.f1, plan.f1[1]);
+  await waitForValue(page, ID.filtLen, String(taps), 60000);
+
+  // Bare round trips, alternating the two kinds.
+  const bare = await page.evaluate(async ({ token, rounds }) => {
+    const ws = [];
+    const http = [];
+    for (let i = 0; i < rounds; i++) {
+      let start = performance.now();
+      await vardexTransport.request('/api/nothing').catch(() => {});
+      ws.push(performance.now() - start);
+      start = performance.now();
+      await (await fetch(`/api/nothing?token=${token}`)).text();
+      http.push(performance.now() - start);
+    }
+    return { ws, http };
+  }, { token: server.token, rounds: 60 });
+
+  const asks = [];  // Enter to the page asking for the new picture
+  const loads = [];
+  const frames = [];
+  for (let i = 0; i < edits; i++) {
+    await page.click(control(ID.f1));
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type(plan.f1[i % 2]);
+    await page.waitForFunction(() => window.vardex.pending === 0);
+    // The listeners are in place before the key goes down.
+    await page.evaluate((selector) => {
+      const img = document.querySelector(selector);
+      const before = img.src;
+      window.vardexGraphMeasure = new Promise((resolve) => {
+        let start = null;
+        document.addEventListener('keydown', (event) => {
+          if (event.key === 'Enter') start = performance.now();
+        }, { capture: true, once: true });
+        let asked = null;
+        window.vardexEvents = [];
+        if (!window.vardexHooked) {
+          window.vardexHooked = true;
+          const socket = vardexTransport.socket;
+          const send = socket.send.bind(socket);
+          socket.send = (text) => { window.vardexEvents?.push(['send ' + text.slice(0, 60), performance.now()]); send(text); };
+          const receive = vardexTransport.receive.bind(vardexTransport);
+          vardexTransport.receive = (text) => { const t = performance.now(); receive(text); window.vardexEvents?.push(['recv ' + text.slice(0, 40) + ' ' + text.length, t, performance.now()]); };
+        }
+        new MutationObserver((_, observer) => {
+          if (start !== null && img.src !== before) { asked = performance.now() - start; observer.disconnect(); }
+        }).observe(img, { attributes: true, attributeFilter: ['src'] });
+        const loaded = () => {
+          if (start === null || img.src === before) return;
+          img.removeEventListener('load', loaded);
+          const load = performance.now() - start;
+          requestAnimationFrame(() => resolve({ load, asked, frame: performance.now() - start, events: window.vardexEvents.map(([w, t, e]) => `${w} ${(t - start).toFixed(1)} ${e ? (e - start).toFixed(1) : ''}`) }));
+        };
+        img.addEventListener('load', loaded);
+      });
+    }, `${control(ID.graph)} img`);
+    await page.keyboard.press('Enter');
+    const { load, asked, frame, events } = await page.evaluate(() => window.vardexGraphMeasure);
+    if (process.env.VARDEX_LATENCY_TRACE) console.log(i, asked?.toFixed(2), load.toFixed(2), frame.toFixed(2), events);
+    asks.push(asked);
+    loads.push(load);
+    frames.push(frame);
+  }
+  const wsTrip = summary(bare.ws);
+  const httpTrip = summary(bare.http);
+  const load = summary(loads);
+  console.log(`${taps} taps, ${edits} edits, processing at the block rate (512 at 48000 Hz)`);
+  console.log(`bare round trip over the WebSocket: ${show(wsTrip)}`);
+  console.log(`bare round trip over HTTP:          ${show(httpTrip)}`);
+  console.log(`Enter to the page asking for it:    ${show(summary(asks))}`);
+  console.log(`Enter to the graph's new picture:   ${show(load)}`);
+  console.log(`Enter to the next frame after it:   ${show(summary(frames))}`);
+  console.log(`ratio of medians, new picture / bare round trip: ${(load.median / wsTrip.median).toFixed(2)} (WebSocket), ` +
+              `${(load.median / httpTrip.median).toFixed(2)} (HTTP)`);
+} finally {
+  await browser.close();
+  await server.stop();
+}
