@@ -48,7 +48,10 @@ try {
   }, `${control(ID.graph)} img`);
   await typeInto(page, ID.f2, plan.f2);
   await typeInto(page, ID.f1, plan.f1[1]);
-  await waitForValue(page, ID.filtLen, String(taps), 60000);
+  // The dialog's count for these edges, within a per cent of the one asked for.
+  await page.waitForFunction(([selector, want]) => Math.abs(Number(document.querySelector(selector).value) - want) <= want / 100,
+    [control(ID.filtLen), taps], { timeout: 60000 });
+  const shownTaps = await page.$eval(control(ID.filtLen), (el) => el.value);
 
   // Bare round trips, alternating the two kinds.
   const bare = await page.evaluate(async ({ token, rounds }) => {
@@ -114,7 +117,7 @@ try {
   const wsTrip = summary(bare.ws);
   const httpTrip = summary(bare.http);
   const load = summary(loads);
-  console.log(`${taps} taps, ${edits} edits, processing at the block rate (512 at 48000 Hz)`);
+  console.log(`${shownTaps} taps, ${edits} edits, processing at the block rate (512 at 48000 Hz)`);
   console.log(`bare round trip over the WebSocket: ${show(wsTrip)}`);
   console.log(`bare round trip over HTTP:          ${show(httpTrip)}`);
   console.log(`Enter to the page asking for it:    ${show(summary(asks))}`);
