@@ -1,5 +1,5 @@
-// The first pass of the split-array transform written for AVX2: four positions at a time, with
-// the stride-4 outputs put in order by 4x4 transposes in registers.
+// The first two passes of the split-array transform in one sweep, written for AVX2: four
+// positions at a time, with the outputs put in order by 4x4 transposes in registers.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +10,11 @@ namespace vardex::controls {
 // (UseAvx2Loops).
 bool HasFirstPassAvx2();
 
-// The same results as the portable first radix-4 pass (the same operations in the same order),
-// for a length M that is a multiple of 16. tr, ti: the twiddle table of real length 2M.
+// The same results as the portable first two radix-4 passes (the same operations in the same
+// order), for a length M that is a multiple of 64. tr, ti: the twiddle table of real length 2M.
+void FirstRadix16PassAvx2(const double* xr, const double* xi, double* yr, double* yi,
+                         std::size_t length, const double* tr, const double* ti);
+
 void FirstRadix4PassAvx2(const double* xr, const double* xi, double* yr, double* yi,
                          std::size_t length, const double* tr, const double* ti);
 

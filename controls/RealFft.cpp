@@ -3,9 +3,11 @@
 
 #include <bit>
 #include <memory>
+#include <utility>
 
 #include "controls/RealFftUnpack.h"
 #include "controls/SplitFft.h"
+#include "controls/TransformWorkArrays.h"
 #include "controls/TwiddleTable.h"
 
 namespace vardex::controls {
@@ -19,15 +21,14 @@ bool RealForwardFft(std::span<const double> input, std::span<std::complex<double
   }
   const std::size_t half = length / 2;
   const auto twiddles = TwiddlesForRealLength(length);
-  const auto work = std::make_unique_for_overwrite<double[]>(4 * half);
-  const SplitComplex first{work.get(), work.get() + half};
-  const SplitComplex second{work.get() + 2 * half, work.get() + 3 * half};
+  std::unique_ptr<TransformWorkArrays> work = TakeWorkArrays(half, 4);
+  const SplitComplex first{(*work)[0], (*work)[1]};
+  const SplitComplex second{(*work)[2], (*work)[3]};
   for (std::size_t m = 0; m < half; ++m) {
     first.re[m] = input[2 * m];
     first.im[m] = input[2 * m + 1];
   }
-  SplitFft(first, second, half, *twiddles);
-  const SplitComplex z = SplitFftPassCount(half) % 2 == 0 ? first : second;
+  const SplitComplex z = SplitFft(first, second, half, *twiddles);
   output[0] = z.re[0] + z.im[0];
   output[half] = z.re[0] - z.im[0];
   for (std::size_t k = 1; k <= half / 2; ++k) {
@@ -36,6 +37,7 @@ bool RealForwardFft(std::span<const double> input, std::span<std::complex<double
     output[k] = {0.5 * bins.lowRe, 0.5 * bins.lowIm};
     output[half - k] = {0.5 * bins.highRe, 0.5 * bins.highIm};
   }
+  ReturnWorkArrays(std::move(work));
   return true;
 }
 

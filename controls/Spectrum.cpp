@@ -2,19 +2,18 @@
 // and unpacking), then magnitudes, scaling and logarithms in whole-array passes.
 #include "controls/Spectrum.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <mutex>
-#include <new>
 #include <utility>
 
 #include "controls/RealFftUnpack.h"
 #include "controls/SplitFft.h"
+#include "controls/TransformWorkArrays.h"
 #include "controls/TwiddleTable.h"
 #include "controls/VectorClones.h"
-#include "platform/memory/LargeArray.h"
 
 namespace vardex::controls {
 namespace {
@@ -114,8 +113,9 @@ VARDEX_VECTOR_PAIR(UnpackMagnitudesWithRadix2,
                     double& nyquist),
                    (y, half, twiddles, db, nyquist))
 
-void ConvertToDb(const double* __restrict magnitudes, double* __restrict db, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) db[k] = std::log(magnitudes[k]) * kDbPerNeper;
+// In place: the magnitudes are in db.
+void ConvertToDb(double* db, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) db[k] = std::log(db[k]) * kDbPerNeper;
 }
 
 // db[N-k] = db[k] for N-k below db.size(), k = 1..M-1: the magnitudes of a real input's
@@ -124,66 +124,6 @@ VARDEX_LOOP_BODY void MirrorUpperHalfBody(double* db, std::size_t length, std::s
   for (std::size_t i = length / 2 + 1; i < count; ++i) db[i] = db[length - i];
 }
 VARDEX_VECTOR_PAIR(MirrorUpperHalf, (double* db, std::size_t length, std::size_t count), (db, length, count))
-
-// Two pairs of arrays of M doubles for the transform, each starting on a cache line and
-// offset from the others by a few more, so that equal indices do not map to the same cache set.
-// Their memory is not cleared (the transform writes before it reads) and sits on huge pages
-// when large.
-class WorkBuffers {
- public:
-  explicit WorkBuffers(std::size_t half)
-      : half_(half),
-        storage_(vardex::memory::AllocateDoubles(4 * half + 4 * kStagger)),
-        first{At(0), At(1)},
-        second{At(2), At(3)} {
-    if (!storage_) throw std::bad_alloc();
-  }
-
-  std::size_t Half() const { return half_; }
-
- private:
-  static constexpr std::size_t kStagger = 24;  // doubles: three cache lines
-  double* At(std::size_t array) const { return storage_ ? storage_.get() + array * (half_ + kStagger) : nullptr; }
-
-  std::size_t half_;
-  vardex::memory::LargeArray storage_;
-
- public:
-  const SplitComplex first;
-  const SplitComplex second;
-};
-
-// The work buffers of the last transform, kept for the next one of the same length, so that a
-// repeated design does not fault its megabytes in again. A caller takes them out while it works
-// (two transforms at once simply make two sets) and puts them back when done. Buffers beyond
-// 64 MiB (real lengths above 2^22) are not kept: holding them would raise the peak memory of the
-// longest designs, whose later steps can reuse the freed pages.
-class KeptWorkBuffers {
- public:
-  std::unique_ptr<WorkBuffers> Take(std::size_t half) {
-    {
-      std::lock_guard lock(mutex_);
-      if (kept_ && kept_->Half() == half) return std::move(kept_);
-    }
-    return std::make_unique<WorkBuffers>(half);
-  }
-  void Return(std::unique_ptr<WorkBuffers> buffers) {
-    if (buffers->Half() > kLongestKeptHalf) return;
-    std::unique_ptr<WorkBuffers> previous;
-    std::lock_guard lock(mutex_);
-    previous = std::exchange(kept_, std::move(buffers));  // freed after the lock is released
-  }
-
- private:
-  static constexpr std::size_t kLongestKeptHalf = std::size_t{1} << 21;
-  std::mutex mutex_;
-  std::unique_ptr<WorkBuffers> kept_;
-};
-
-KeptWorkBuffers& Kept() {
-  static KeptWorkBuffers kept;
-  return kept;
-}
 
 }  // namespace
 
@@ -204,32 +144,40 @@ bool ComputeMagnitudeDb(std::span<const double> taps, int plotWidth, std::span<d
   if (length == 0 || db.empty()) return false;
   const std::size_t count = std::min(db.size(), length);
   if (length == 1) {
-    const double magnitude = ScaledMagnitude(taps.empty() ? 0.0 : taps[0], 0.0, 1.0);
-    ConvertToDb(&magnitude, db.data(), 1);
+    db[0] = ScaledMagnitude(taps.empty() ? 0.0 : taps[0], 0.0, 1.0);
+    ConvertToDb(db.data(), 1);
     return true;
   }
-  // The transform ping-pongs between two padded work buffers (the padding keeps the arrays
-  // from sharing cache sets); its last radix-2 pass, if any, is folded into the unpacking,
-  // which writes the magnitudes into the buffer that the transform has finished with.
+  // The transform ping-pongs between two pairs of arrays (staggered, so that they do not share
+  // cache sets); its last radix-2 pass, if any, is folded into the unpacking, which writes the
+  // magnitudes into the pair that the transform has finished with. When db can hold the M
+  // magnitudes it is that array, one of the four, and the logarithms are taken in place.
   const std::size_t half = length / 2;
   const auto twiddles = TwiddlesForRealLength(length);
-  std::unique_ptr<WorkBuffers> taken = Kept().Take(half);
-  const WorkBuffers& buffers = *taken;
-  const bool resultInFirst = SplitFftPassCount(half, LastRadix2::Leave) % 2 == 0;
-  PackTaps(taps, buffers.first, half);
-  SplitFft(buffers.first, buffers.second, half, *twiddles, LastRadix2::Leave);
-  const SplitComplex result = resultInFirst ? buffers.first : buffers.second;
-  double* magnitudes = resultInFirst ? buffers.second.re : buffers.first.re;
+  const bool dbIsWorkArray = db.size() >= half;
+  std::unique_ptr<TransformWorkArrays> work = TakeWorkArrays(half, dbIsWorkArray ? 3 : 4);
+  const TransformWorkArrays& arrays = *work;
+  double* const magnitudes = dbIsWorkArray ? db.data() : arrays[3];
+  const bool resultInFirst = SplitFftSweepCount(half, LastRadix2::Leave) % 2 == 0;
+  // The pair that does not hold the result has `magnitudes` as its real parts.
+  const SplitComplex first = resultInFirst ? SplitComplex{arrays[0], arrays[1]} : SplitComplex{magnitudes, arrays[0]};
+  const SplitComplex second = resultInFirst ? SplitComplex{magnitudes, arrays[2]} : SplitComplex{arrays[1], arrays[2]};
+  PackTaps(taps, first, half);
+  const SplitComplex result = SplitFft(first, second, half, *twiddles, LastRadix2::Leave);
   double nyquist = 0;
   if (HasLastRadix2(half)) {
     UnpackMagnitudesWithRadix2(result, half, *twiddles, magnitudes, nyquist);
   } else {
     UnpackMagnitudes(result, half, *twiddles, magnitudes, nyquist);
   }
-  ConvertToDb(magnitudes, db.data(), std::min(count, half));
-  if (count > half) ConvertToDb(&nyquist, db.data() + half, 1);
+  if (!dbIsWorkArray) std::copy_n(magnitudes, count, db.data());
+  ConvertToDb(db.data(), std::min(count, half));
+  if (count > half) {
+    db[half] = nyquist;
+    ConvertToDb(db.data() + half, 1);
+  }
   MirrorUpperHalf(db.data(), length, count);
-  Kept().Return(std::move(taken));
+  ReturnWorkArrays(std::move(work));
   return true;
 }
 

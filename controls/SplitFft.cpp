@@ -1,5 +1,6 @@
-// A Stockham radix-4 transform (with one radix-2 pass for odd powers of two): each pass reads
-// one pair of arrays and writes the other in natural order, so no bit reversal is needed.
+// A Stockham radix-4 transform (with one radix-2 pass for odd powers of two): each sweep reads
+// one pair of arrays and writes the other in natural order, so no bit reversal is needed. Two
+// radix-4 passes share a sweep where the data stay in the caches.
 #include "controls/SplitFft.h"
 
 #include <bit>
@@ -10,6 +11,10 @@
 
 namespace vardex::controls {
 namespace {
+
+// The longest transform whose first two passes share a sweep (2^15 complex values, 1 MiB of
+// arrays).
+constexpr std::size_t kLongestFusedFirstPasses = std::size_t{1} << 15;
 
 // The four outputs of a radix-4 butterfly on inputs a, b, c, d (a quarter apart), before
 // the twiddles: u0 = a+b+c+d, u1 = a-jb-c+jd, u2 = a-b+c-d, u3 = a+jb-c-jd.
@@ -48,8 +53,8 @@ VARDEX_LOOP_BODY Radix4Out Twiddled(const Radix4Out& u, const Twiddles3& w) {
           w.w3r * u.i3 + w.w3i * u.r3};
 }
 
-// The first pass (stride 1): consecutive positions p, each with its own twiddles. (The AVX2
-// kernel in FirstPassAvx2.cpp does the same four positions at a time.)
+// The first pass (stride 1) alone: consecutive positions p, each with its
+// own twiddles (position 0 too: the first pass multiplies by the table's W^0 = 1 - 0i).
 VARDEX_LOOP_BODY void FirstRadix4PassBody(const double* __restrict xr, const double* __restrict xi,
                                           double* __restrict yr, double* __restrict yi, std::size_t length,
                                           const double* __restrict tr, const double* __restrict ti) {
@@ -71,6 +76,74 @@ VARDEX_VECTOR_PAIR(FirstRadix4Pass,
                     double* __restrict yi, std::size_t length, const double* __restrict tr,
                     const double* __restrict ti),
                    (xr, xi, yr, yi, length, tr, ti))
+
+// The second pass's butterflies take output j of each of the first pass's four: B(u, 0) is
+// the butterfly of u0.0, u1.0, u2.0, u3.0, and so on.
+VARDEX_LOOP_BODY Radix4Out SecondButterfly0(const Radix4Out& u0, const Radix4Out& u1, const Radix4Out& u2,
+                                            const Radix4Out& u3) {
+  return Butterfly4(u0.r0, u0.i0, u1.r0, u1.i0, u2.r0, u2.i0, u3.r0, u3.i0);
+}
+VARDEX_LOOP_BODY Radix4Out SecondButterfly1(const Radix4Out& u0, const Radix4Out& u1, const Radix4Out& u2,
+                                            const Radix4Out& u3) {
+  return Butterfly4(u0.r1, u0.i1, u1.r1, u1.i1, u2.r1, u2.i1, u3.r1, u3.i1);
+}
+VARDEX_LOOP_BODY Radix4Out SecondButterfly2(const Radix4Out& u0, const Radix4Out& u1, const Radix4Out& u2,
+                                            const Radix4Out& u3) {
+  return Butterfly4(u0.r2, u0.i2, u1.r2, u1.i2, u2.r2, u2.i2, u3.r2, u3.i2);
+}
+VARDEX_LOOP_BODY Radix4Out SecondButterfly3(const Radix4Out& u0, const Radix4Out& u1, const Radix4Out& u2,
+                                            const Radix4Out& u3) {
+  return Butterfly4(u0.r3, u0.i3, u1.r3, u1.i3, u2.r3, u2.i3, u3.r3, u3.i3);
+}
+
+// The butterfly on x[at], x[at + quarter], x[at + 2 quarter], x[at + 3 quarter].
+VARDEX_LOOP_BODY Radix4Out ButterflyAt(const double* __restrict xr, const double* __restrict xi, std::size_t at,
+                                       std::size_t quarter) {
+  return Butterfly4(xr[at], xi[at], xr[at + quarter], xi[at + quarter], xr[at + 2 * quarter],
+                    xi[at + 2 * quarter], xr[at + 3 * quarter], xi[at + 3 * quarter]);
+}
+
+// Writes o's four outputs to out[at], out[at + gap], out[at + 2 gap], out[at + 3 gap].
+VARDEX_LOOP_BODY void StoreAt(double* __restrict outR, double* __restrict outI, std::size_t at, std::size_t gap,
+                              const Radix4Out& o) {
+  outR[at] = o.r0, outI[at] = o.i0;
+  outR[at + gap] = o.r1, outI[at + gap] = o.i1;
+  outR[at + 2 * gap] = o.r2, outI[at + 2 * gap] = o.i2;
+  outR[at + 3 * gap] = o.r3, outI[at + 3 * gap] = o.i3;
+}
+
+// The first two passes in one sweep (strides 1 and 4), position by position: the four
+// butterflies of the first pass at positions p + kM/16 (k = 0..3) feed the four of the second
+// pass at position p, whose outputs are the 16 values at 16p .. 16p + 15. The same operations as
+// the two passes apart; the second pass takes no twiddles at its position 0. (The AVX2 kernel in
+// FirstPassAvx2.cpp does four positions at a time.)
+VARDEX_LOOP_BODY void FirstRadix16PassBody(const double* __restrict xr, const double* __restrict xi,
+                                           double* __restrict zr, double* __restrict zi, std::size_t length,
+                                           const double* __restrict tr, const double* __restrict ti) {
+  const std::size_t n16 = length / 16, n4 = length / 4;
+  for (std::size_t p = 0; p < n16; ++p) {
+    const std::size_t p1 = p + n16, p2 = p + 2 * n16, p3 = p + 3 * n16;
+    const Radix4Out u0 = Twiddled(ButterflyAt(xr, xi, p, n4), PowersOf(tr[2 * p], ti[2 * p]));
+    const Radix4Out u1 = Twiddled(ButterflyAt(xr, xi, p1, n4), PowersOf(tr[2 * p1], ti[2 * p1]));
+    const Radix4Out u2 = Twiddled(ButterflyAt(xr, xi, p2, n4), PowersOf(tr[2 * p2], ti[2 * p2]));
+    const Radix4Out u3 = Twiddled(ButterflyAt(xr, xi, p3, n4), PowersOf(tr[2 * p3], ti[2 * p3]));
+    const Radix4Out v0 = SecondButterfly0(u0, u1, u2, u3), v1 = SecondButterfly1(u0, u1, u2, u3);
+    const Radix4Out v2 = SecondButterfly2(u0, u1, u2, u3), v3 = SecondButterfly3(u0, u1, u2, u3);
+    if (p == 0) {
+      StoreAt(zr, zi, 0, 4, v0), StoreAt(zr, zi, 1, 4, v1), StoreAt(zr, zi, 2, 4, v2), StoreAt(zr, zi, 3, 4, v3);
+    } else {
+      const Twiddles3 w = PowersOf(tr[8 * p], ti[8 * p]);
+      StoreAt(zr, zi, 16 * p, 4, Twiddled(v0, w)), StoreAt(zr, zi, 16 * p + 1, 4, Twiddled(v1, w));
+      StoreAt(zr, zi, 16 * p + 2, 4, Twiddled(v2, w)), StoreAt(zr, zi, 16 * p + 3, 4, Twiddled(v3, w));
+    }
+  }
+}
+
+VARDEX_VECTOR_PAIR(FirstRadix16Pass,
+                   (const double* __restrict xr, const double* __restrict xi, double* __restrict zr,
+                    double* __restrict zi, std::size_t length, const double* __restrict tr,
+                    const double* __restrict ti),
+                   (xr, xi, zr, zi, length, tr, ti))
 
 // One sub-transform position of a later pass: s butterflies on contiguous data, all with the
 // same twiddles (none when `unitTwiddles`, as at position 0).
@@ -134,17 +207,30 @@ VARDEX_VECTOR_PAIR(LastRadix2Pass,
 
 bool HasLastRadix2(std::size_t length) { return std::countr_zero(length) % 2 == 1; }
 
-int SplitFftPassCount(std::size_t length, LastRadix2 last) {
-  const int radix4Passes = std::countr_zero(length) / 2;
+int SplitFftSweepCount(std::size_t length, LastRadix2 last) {
+  int radix4Passes = std::countr_zero(length) / 2;
+  if (length >= 16 && length <= kLongestFusedFirstPasses) --radix4Passes;  // two in one sweep
   return radix4Passes + (HasLastRadix2(length) && last == LastRadix2::Apply ? 1 : 0);
 }
 
-void SplitFft(SplitComplex first, SplitComplex second, std::size_t length,
-              const TwiddleTable& twiddles, LastRadix2 last) {
+SplitComplex SplitFft(SplitComplex first, SplitComplex second, std::size_t length,
+                      const TwiddleTable& twiddles, LastRadix2 last) {
   const double* tr = twiddles.re.data();
   const double* ti = twiddles.im.data();
   SplitComplex from = first, to = second;
+  const auto sweep = [&from, &to] { std::swap(from, to); };
   std::size_t n = length, s = 1;
+  // Lengths that stay in the caches take the first two passes in one sweep; longer ones take
+  // them apart, whose fewer streams of memory the processor fetches ahead better.
+  if (n >= 16 && n <= kLongestFusedFirstPasses) {
+    if (length % 64 == 0 && HasFirstPassAvx2()) {
+      FirstRadix16PassAvx2(from.re, from.im, to.re, to.im, length, tr, ti);
+    } else {
+      FirstRadix16Pass(from.re, from.im, to.re, to.im, length, tr, ti);
+    }
+    sweep();
+    n /= 16, s = 16;
+  }
   for (; n >= 4; n /= 4, s *= 4) {
     if (s == 1 && length % 16 == 0 && HasFirstPassAvx2()) {
       FirstRadix4PassAvx2(from.re, from.im, to.re, to.im, length, tr, ti);
@@ -153,9 +239,13 @@ void SplitFft(SplitComplex first, SplitComplex second, std::size_t length,
     } else {
       Radix4Pass(from.re, from.im, to.re, to.im, n, s, tr, ti);
     }
-    std::swap(from, to);
+    sweep();
   }
-  if (n == 2 && last == LastRadix2::Apply) LastRadix2Pass(from.re, from.im, to.re, to.im, s);
+  if (n == 2 && last == LastRadix2::Apply) {
+    LastRadix2Pass(from.re, from.im, to.re, to.im, s);
+    sweep();
+  }
+  return from;
 }
 
 }  // namespace vardex::controls

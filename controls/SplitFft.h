@@ -21,14 +21,13 @@ enum class LastRadix2 { Apply, Leave };
 // True when the transform of `length` ends with that radix-2 pass (log2 length is odd).
 bool HasLastRadix2(std::size_t length);
 
-// How many passes SplitFft makes: one per factor 4, and the radix-2 pass when it applies it.
-int SplitFftPassCount(std::size_t length, LastRadix2 last = LastRadix2::Apply);
+// How many sweeps SplitFft makes over the arrays (so the result is in `first` when even).
+int SplitFftSweepCount(std::size_t length, LastRadix2 last = LastRadix2::Apply);
 
 // X[k] = sum over n of x[n] exp(-2 pi i k n / M), unscaled, for M = `length`, a power of two.
-// The passes alternate between `first` (which holds the input) and `second`; the result is in
-// `first` when SplitFftPassCount is even, else in `second`. Both are overwritten. `twiddles`
-// must be the table of real length 2M.
-void SplitFft(SplitComplex first, SplitComplex second, std::size_t length,
-              const TwiddleTable& twiddles, LastRadix2 last = LastRadix2::Apply);
+// The passes alternate between `first` (which holds the input) and `second`, both overwritten;
+// returns the one that holds the result. `twiddles` must be the table of real length 2M.
+SplitComplex SplitFft(SplitComplex first, SplitComplex second, std::size_t length,
+                      const TwiddleTable& twiddles, LastRadix2 last = LastRadix2::Apply);
 
 }  // namespace vardex::controls

@@ -8,6 +8,7 @@ add_library(vardex_spectrum STATIC
   ${CMAKE_CURRENT_LIST_DIR}/RealFft.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spectrum.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SplitFft.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TransformWorkArrays.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TwiddleTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VectorClones.cpp)
 # sqrt needs no errno here (its arguments are sums of squares), which lets the magnitude

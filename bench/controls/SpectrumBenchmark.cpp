@@ -99,7 +99,7 @@ void RegisterSpectrumPairs() {
       {"RealTransform vs FFTW", &SpectrumPair::OursTransform, &SpectrumPair::FftwTransform},
   };
   for (const auto& pair : pairs) {
-    for (int log2 : {9, 12, 16, 20, 22}) {
+    for (int log2 = 9; log2 <= 22; ++log2) {
       const Member ours = pair.ours, peer = pair.peer;
       vardex::bench::RegisterPair(std::string(pair.name).insert(std::string(pair.name).find(' '), "/2^" + std::to_string(log2)),
                                   [log2, ours, peer] {

@@ -2,10 +2,13 @@
 // against the complex one.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 #include "controls/Fft.h"
 #include "controls/RealFft.h"
+#include "controls/SplitFft.h"
+#include "controls/TwiddleTable.h"
 #include "tests/controls/DirectDft.h"
 
 namespace vardex::controls {
@@ -100,6 +103,78 @@ TEST(ForwardFft, ConcurrentCallsOfManyLengthsGiveTheSerialResults) {
   }
   for (auto& thread : threads) thread.join();
   for (int t = 0; t < 8; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+// The transform pass by pass, as plainly as it can be written: radix-4 passes (n, s) from
+// (M, 1), each butterfly's outputs 1..3 times w, w^2, w^3 of its position p (w from the table;
+// none at p = 0 after the first pass), then the radix-2 pass. SplitFft may schedule the passes
+// in any way but must make exactly these operations.
+std::vector<double> PassByPass(std::vector<double> re, std::vector<double> im, const TwiddleTable& t,
+                               LastRadix2 last) {
+  const std::size_t m = re.size();
+  std::vector<double> yr(m), yi(m);
+  std::size_t n = m, s = 1;
+  for (; n >= 4; n /= 4, s *= 4) {
+    const std::size_t n4 = n / 4;
+    for (std::size_t p = 0; p < n4; ++p) {
+      const double w1r = t.re[2 * p * s], w1i = t.im[2 * p * s];
+      const double w2r = w1r * w1r - w1i * w1i, w2i = 2.0 * w1r * w1i;
+      const double w3r = w1r * w2r - w1i * w2i, w3i = w1r * w2i + w1i * w2r;
+      const bool twiddled = s == 1 || p > 0;
+      for (std::size_t q = 0; q < s; ++q) {
+        const std::size_t a = q + s * p, b = a + s * n4, c = b + s * n4, d = c + s * n4;
+        const double apcR = re[a] + re[c], apcI = im[a] + im[c];
+        const double amcR = re[a] - re[c], amcI = im[a] - im[c];
+        const double bpdR = re[b] + re[d], bpdI = im[b] + im[d];
+        const double jR = im[d] - im[b], jI = re[b] - re[d];
+        double ur[4] = {apcR + bpdR, amcR - jR, apcR - bpdR, amcR + jR};
+        double ui[4] = {apcI + bpdI, amcI - jI, apcI - bpdI, amcI + jI};
+        if (twiddled) {
+          const double wr[4] = {1, w1r, w2r, w3r}, wi[4] = {0, w1i, w2i, w3i};
+          for (int j = 1; j < 4; ++j) {
+            const double r = wr[j] * ur[j] - wi[j] * ui[j], i = wr[j] * ui[j] + wi[j] * ur[j];
+            ur[j] = r, ui[j] = i;
+          }
+        }
+        for (int j = 0; j < 4; ++j) {
+          yr[q + s * (4 * p + static_cast<std::size_t>(j))] = ur[j];
+          yi[q + s * (4 * p + static_cast<std::size_t>(j))] = ui[j];
+        }
+      }
+    }
+    std::swap(re, yr), std::swap(im, yi);
+  }
+  if (n == 2 && last == LastRadix2::Apply) {
+    for (std::size_t q = 0; q < s; ++q) {
+      yr[q] = re[q] + re[q + s], yi[q] = im[q] + im[q + s];
+      yr[q + s] = re[q] - re[q + s], yi[q + s] = im[q] - im[q + s];
+    }
+    std::swap(re, yr), std::swap(im, yi);
+  }
+  re.insert(re.end(), im.begin(), im.end());
+  return re;
+}
+
+// Bit for bit, on whichever build of the loops runs (the test also runs with
+// VARDEX_KERNEL=portable), at every length up to 2^18 and with the radix-2 pass left out; and
+// the result is where SplitFftSweepCount says.
+TEST(SplitFft, MakesTheOperationsOfThePassByPassTransform) {
+  for (std::size_t m = 1; m <= (std::size_t{1} << 18); m *= 2) {
+    const TwiddleTable table = BuildTwiddleTable(std::max<std::size_t>(4, 2 * m));
+    const std::vector<double> re = RandomReals(m, 30u + static_cast<unsigned>(m));
+    const std::vector<double> im = RandomReals(m, 60u + static_cast<unsigned>(m));
+    for (const LastRadix2 last : {LastRadix2::Apply, LastRadix2::Leave}) {
+      std::vector<double> work(4 * m);
+      std::copy(re.begin(), re.end(), work.begin());
+      std::copy(im.begin(), im.end(), work.begin() + static_cast<std::ptrdiff_t>(m));
+      const SplitComplex first{work.data(), work.data() + m}, second{work.data() + 2 * m, work.data() + 3 * m};
+      const SplitComplex result = SplitFft(first, second, m, table, last);
+      EXPECT_EQ(result.re, SplitFftSweepCount(m, last) % 2 == 0 ? first.re : second.re) << m;
+      const std::vector<double> expected = PassByPass(re, im, table, last);
+      EXPECT_EQ(std::memcmp(result.re, expected.data(), m * sizeof(double)), 0) << "real parts, length " << m;
+      EXPECT_EQ(std::memcmp(result.im, expected.data() + m, m * sizeof(double)), 0) << "imaginary parts, length " << m;
+    }
+  }
 }
 
 }  // namespace
