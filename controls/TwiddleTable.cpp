@@ -5,6 +5,7 @@
 #include <cmath>
 #include <list>
 #include <mutex>
+#include <new>
 #include <numbers>
 
 namespace vardex::controls {
@@ -60,8 +61,10 @@ TwiddleTable BuildTwiddleTable(std::size_t realLength) {
   const double step = 2.0 * std::numbers::pi / static_cast<double>(realLength);
   TwiddleTable table;
   table.realLength = realLength;
-  table.re.resize(quarter + 1);
-  table.im.resize(quarter + 1);
+  table.storage = vardex::memory::AllocateDoubles(2 * (quarter + 1));
+  if (!table.storage) throw std::bad_alloc();
+  table.re = {table.storage.get(), quarter + 1};
+  table.im = {table.storage.get() + quarter + 1, quarter + 1};
   for (std::size_t k = 0; k <= quarter; ++k) {
     // Angles above pi/4 use cos(a) = sin(pi/2 - a) with the complement taken in integers.
     const bool low = k <= eighth;

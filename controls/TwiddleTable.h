@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <memory>
-#include <vector>
+#include <span>
+
+#include "platform/memory/LargeArray.h"
 
 namespace vardex::controls {
 
@@ -12,12 +14,14 @@ namespace vardex::controls {
 // same table, so one table serves a real transform of length L and a complex one of length L/2.
 struct TwiddleTable {
   std::size_t realLength = 0;
-  std::vector<double> re;
-  std::vector<double> im;
+  vardex::memory::LargeArray storage;  // re, then im (not cleared before they are written)
+  std::span<double> re;
+  std::span<double> im;
 };
 
 // Builds the table for L, each factor from std::cos and std::sin of an angle of at most pi/4,
-// by octant symmetry, so that every entry is within an ulp or so of the exact value.
+// by octant symmetry, so that every entry is within an ulp or so of the exact value. Throws
+// std::bad_alloc when the memory cannot be had.
 TwiddleTable BuildTwiddleTable(std::size_t realLength);
 
 // The table for L from a small cache of recently used lengths (built on first use). Safe to

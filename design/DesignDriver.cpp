@@ -187,9 +187,10 @@ bool PlugIn::StageOutput(int32_t length, int32_t capacity, bool varLen) {
     double* replaced = nullptr;
     if (length > m_outBufferSize) {
         if (!varLen) return false;
-        replaced = new (std::nothrow) double[static_cast<size_t>(capacity)]();
+        replaced = new (std::nothrow) double[static_cast<size_t>(capacity)];
         if (replaced == nullptr) return false;
         std::copy_n(m_impulse, length, replaced);
+        std::fill(replaced + length, replaced + capacity, 0.0);
     }
     m_hostCallback(this, OpBeginOutputUpdate, 0, nullptr);
     if (replaced != nullptr) {

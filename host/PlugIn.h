@@ -53,8 +53,9 @@ public:
         double beta = 0.0;
     };
 
-    // Window and length estimation: beta, N and fresh zero-filled arrays of N, or nothing when
-    // the tap count is beyond what the instance can hold. The current design stays as it is.
+    // Window and length estimation: beta, N and fresh arrays of N (not cleared: the design
+    // writes every element), or nothing when the tap count is beyond what the instance can
+    // hold. The current design stays as it is.
     std::optional<DesignDraft> EstimateLength(double df, double attenuationDb);
     // Replaces the three arrays by zero-filled arrays of n, leaving m_length; false, with the
     // arrays there are kept, when they cannot be allocated.

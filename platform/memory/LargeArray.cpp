@@ -1,9 +1,11 @@
-// AllocateDoubles on aligned_alloc, with madvise(MADV_HUGEPAGE) for the large ones.
+// AllocateDoubles on aligned_alloc, with madvise(MADV_HUGEPAGE) for the large ones, and the
+// same advice for arrays from elsewhere.
 #include "platform/memory/LargeArray.h"
 
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -27,6 +29,14 @@ LargeArray AllocateDoubles(std::size_t count) noexcept {
     // Advice only: where the system has no huge pages, the array works the same with small ones.
     if (alignment == kHugePageBytes) madvise(memory, rounded, MADV_HUGEPAGE);
     return LargeArray(static_cast<double*>(memory));
+}
+
+void AdviseHugePages(void* memory, std::size_t bytes) noexcept {
+    const auto start = reinterpret_cast<std::uintptr_t>(memory);
+    if (memory == nullptr || bytes < kHugePageBytes || start > UINTPTR_MAX - bytes) return;
+    const std::uintptr_t first = (start + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+    const std::uintptr_t end = (start + bytes) / kHugePageBytes * kHugePageBytes;
+    if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 }  // namespace vardex::memory

@@ -18,4 +18,9 @@ using LargeArray = std::unique_ptr<double[], FreeLargeArray>;
 // the size overflows. Never throws.
 LargeArray AllocateDoubles(std::size_t count) noexcept;
 
+// Advises huge pages for the whole 2 MiB pages inside [memory, memory + bytes), for an array
+// from another allocator that is about to be written for the first time. Advice only: nothing
+// happens where there are none or the array is too small.
+void AdviseHugePages(void* memory, std::size_t bytes) noexcept;
+
 }  // namespace vardex::memory
