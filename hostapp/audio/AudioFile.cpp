@@ -124,8 +124,10 @@ int64_t AudioOutput::Write(std::span<const double> interleaved) {
 }
 
 void AudioOutput::Close() {
-    // Some containers (FLAC) write their header with the first frames: a file of none needs it asked for.
-    if (m_framesWritten == 0) sf_command(File(m_file), SFC_UPDATE_HEADER_NOW, nullptr, 0);
+    // FLAC writes its header with the first frames: a stream of none needs it asked for (only
+    // there: the Vorbis encoder, asked the same, starts and is never freed).
+    const bool flac = (m_info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC;
+    if (flac && m_framesWritten == 0) sf_command(File(m_file), SFC_UPDATE_HEADER_NOW, nullptr, 0);
     const int result = sf_close(File(m_file));
     m_file = nullptr;
     if (result != 0) throw AudioError{std::string("cannot finish the output: ") + sf_error_number(result)};

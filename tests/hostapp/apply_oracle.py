@@ -190,6 +190,17 @@ with tempfile.TemporaryDirectory() as folder:
                     check("clipped: 0 samples" in result.stdout, f"{name}: {result.stdout!r}")
             print(f"{container} {subtype}: {len(shapes)} shapes as numpy.convolve")
 
+    # A lossy container: Ogg Vorbis out for Ogg Vorbis in, every length kept (the values are the codec's).
+    for frames in (0, 1, 3000):
+        source, target = path("in.ogg"), path("out.ogg")
+        soundfile.write(source, 0.1 * rng.standard_normal((frames, 2)), 48000, format="OGG", subtype="VORBIS")
+        result = run(f"apply --in {source} --out {target} {LOWPASS}")
+        check(result.returncode == 0 and result.stderr == "", f"ogg {frames}: exit {result.returncode} {result.stderr!r}")
+        info = soundfile.info(target)
+        check((info.format, info.subtype, info.channels, info.frames) == ("OGG", "VORBIS", 2, frames),
+              f"ogg {frames}: {info.format} {info.subtype} {info.channels} x {info.frames}")
+    print("OGG VORBIS: empty, one frame and 3000 frames")
+
     # A project's design, and a file at another rate than the design's: kept, with a warning.
     check(run(f"design {BANDSTOP} --save {path('p.vdx')}").returncode == 0, "saving the project")
     h_band = taps_of(f"--load {path('p.vdx')}")
