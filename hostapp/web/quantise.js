@@ -82,6 +82,7 @@ const vardexQuantise = (() => {
   async function refreshReport() {
     const format = state.format;
     state.asking = true;
+    if (state.reportFormat !== format) clearReport(`analysing the ${LABELS[format]} filter…`);
     try {
       const answer = await getJson('/api/quantisation', { format });
       if (format !== state.format) return;
