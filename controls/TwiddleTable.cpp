@@ -65,14 +65,16 @@ TwiddleTable BuildTwiddleTable(std::size_t realLength) {
   if (!table.storage) throw std::bad_alloc();
   table.re = {table.storage.get(), quarter + 1};
   table.im = {table.storage.get() + quarter + 1, quarter + 1};
-  for (std::size_t k = 0; k <= quarter; ++k) {
-    // Angles above pi/4 use cos(a) = sin(pi/2 - a) with the complement taken in integers.
-    const bool low = k <= eighth;
-    const double angle = step * static_cast<double>(low ? k : quarter - k);
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    table.re[k] = low ? c : s;
-    table.im[k] = -(low ? s : c);
+  for (std::size_t k = 0; k <= eighth; ++k) {
+    const double angle = step * static_cast<double>(k);
+    table.re[k] = std::cos(angle);
+    table.im[k] = -std::sin(angle);
+  }
+  // Angles above pi/4 use cos(a) = sin(pi/2 - a) with the complement taken in integers: the
+  // sine and cosine of entry quarter - k, which are already there.
+  for (std::size_t k = eighth + 1; k <= quarter; ++k) {
+    table.re[k] = -table.im[quarter - k];
+    table.im[k] = -table.re[quarter - k];
   }
   return table;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <numbers>
 #include <thread>
 
 #include "controls/Fft.h"
@@ -103,6 +104,25 @@ TEST(ForwardFft, ConcurrentCallsOfManyLengthsGiveTheSerialResults) {
   }
   for (auto& thread : threads) thread.join();
   for (int t = 0; t < 8; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+// Entry k is cos and -sin of 2 pi k / L, the angles above pi/4 through their complement
+// (cos a = sin(pi/2 - a), the complement taken in whole steps), bit for bit.
+TEST(BuildTwiddleTable, GivesTheFoldedSinesAndCosines) {
+  for (std::size_t length : {4u, 8u, 16u, 1024u, 1u << 15}) {
+    const TwiddleTable table = BuildTwiddleTable(length);
+    const std::size_t quarter = length / 4, eighth = length / 8;
+    ASSERT_EQ(table.re.size(), quarter + 1);
+    const double step = 2.0 * std::numbers::pi / static_cast<double>(length);
+    for (std::size_t k = 0; k <= quarter; ++k) {
+      const bool low = k <= eighth;
+      const double angle = step * static_cast<double>(low ? k : quarter - k);
+      const double re = low ? std::cos(angle) : std::sin(angle);
+      const double im = -(low ? std::sin(angle) : std::cos(angle));
+      EXPECT_EQ(std::memcmp(&table.re[k], &re, sizeof re), 0) << length << " re " << k;
+      EXPECT_EQ(std::memcmp(&table.im[k], &im, sizeof im), 0) << length << " im " << k;
+    }
+  }
 }
 
 // The transform pass by pass, as plainly as it can be written: radix-4 passes (n, s) from
