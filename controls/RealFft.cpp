@@ -9,8 +9,47 @@
 #include "controls/SplitFft.h"
 #include "controls/TransformWorkArrays.h"
 #include "controls/TwiddleTable.h"
+#include "controls/VectorClones.h"
 
 namespace vardex::controls {
+namespace {
+
+// z[m] = x[2m] + i x[2m+1].
+VARDEX_LOOP_BODY void PackPairsBody(const double* __restrict input, double* __restrict re, double* __restrict im,
+                                    std::size_t half) {
+  for (std::size_t m = 0; m < half; ++m) {
+    re[m] = input[2 * m];
+    im[m] = input[2 * m + 1];
+  }
+}
+
+VARDEX_VECTOR_PAIR(PackPairs, (const double* __restrict input, double* __restrict re, double* __restrict im, std::size_t half),
+                   (input, re, im, half))
+
+// Bins 1 .. M-1 (M = half) from the half-length transform z, as re/im pairs into out: the low
+// bins k = 1 .. M/2, then the high ones M - k = M/2 .. M-1 (each pass computes the pair of k
+// and M - k and keeps one of them, so that it runs forward through its output; bin M/2 is the
+// high one of its pair, written last).
+VARDEX_LOOP_BODY void UnpackBinsBody(const double* __restrict zr, const double* __restrict zi, std::size_t half,
+                                     const double* __restrict wr, const double* __restrict wi,
+                                     double* __restrict out) {
+  for (std::size_t k = 1; k <= half / 2; ++k) {
+    const DoubledBinPair bins = UnpackRealBins(zr[k], zi[k], zr[half - k], zi[half - k], wr[k], wi[k]);
+    out[2 * k] = 0.5 * bins.lowRe, out[2 * k + 1] = 0.5 * bins.lowIm;
+  }
+  for (std::size_t j = half - half / 2; j < half; ++j) {
+    const std::size_t k = half - j;
+    const DoubledBinPair bins = UnpackRealBins(zr[k], zi[k], zr[j], zi[j], wr[k], wi[k]);
+    out[2 * j] = 0.5 * bins.highRe, out[2 * j + 1] = 0.5 * bins.highIm;
+  }
+}
+
+VARDEX_VECTOR_PAIR(UnpackBins,
+                   (const double* __restrict zr, const double* __restrict zi, std::size_t half,
+                    const double* __restrict wr, const double* __restrict wi, double* __restrict out),
+                   (zr, zi, half, wr, wi, out))
+
+}  // namespace
 
 bool RealForwardFft(std::span<const double> input, std::span<std::complex<double>> output) {
   const std::size_t length = input.size();
@@ -24,19 +63,12 @@ bool RealForwardFft(std::span<const double> input, std::span<std::complex<double
   std::unique_ptr<TransformWorkArrays> work = TakeWorkArrays(half, 4);
   const SplitComplex first{(*work)[0], (*work)[1]};
   const SplitComplex second{(*work)[2], (*work)[3]};
-  for (std::size_t m = 0; m < half; ++m) {
-    first.re[m] = input[2 * m];
-    first.im[m] = input[2 * m + 1];
-  }
+  PackPairs(input.data(), first.re, first.im, half);
   const SplitComplex z = SplitFft(first, second, half, *twiddles);
   output[0] = z.re[0] + z.im[0];
   output[half] = z.re[0] - z.im[0];
-  for (std::size_t k = 1; k <= half / 2; ++k) {
-    const DoubledBinPair bins = UnpackRealBins(z.re[k], z.im[k], z.re[half - k],
-                                               z.im[half - k], twiddles->re[k], twiddles->im[k]);
-    output[k] = {0.5 * bins.lowRe, 0.5 * bins.lowIm};
-    output[half - k] = {0.5 * bins.highRe, 0.5 * bins.highIm};
-  }
+  // std::complex<double> is an array of its two parts, so the bins are written as such.
+  UnpackBins(z.re, z.im, half, twiddles->re.data(), twiddles->im.data(), reinterpret_cast<double*>(output.data()));
   ReturnWorkArrays(std::move(work));
   return true;
 }
