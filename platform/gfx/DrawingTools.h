@@ -27,7 +27,8 @@ struct Pen {
 };
 
 // A font by family name (resolved through fontconfig, so "Arial" finds a metric-compatible
-// substitute such as Liberation Sans) and em size in pixels, regular style.
+// substitute such as Liberation Sans; for "Arial" the build does that once, see FontFaces.h) and
+// em size in pixels, regular style.
 struct Font {
   std::string family;
   double emSize = 0;

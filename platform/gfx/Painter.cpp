@@ -3,6 +3,8 @@
 
 #include <cairo.h>
 
+#include "platform/gfx/FontFaces.h"
+
 #include <algorithm>
 #include <string>
 
@@ -79,7 +81,11 @@ TextMetrics Painter::MeasureText(const Font& font, std::string_view text) {
 }
 
 void Painter::SelectFont(const Font& font) {
-  cairo_select_font_face(context_, font.family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  if (cairo_font_face_t* face = KnownFontFace(font.family)) {
+    cairo_set_font_face(context_, face);
+  } else {
+    cairo_select_font_face(context_, font.family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  }
   cairo_set_font_size(context_, font.emSize);
 }
 

@@ -162,6 +162,34 @@ TEST(Painter, ArialResolvesToAMetricCompatibleFace) {
   EXPECT_NEAR(arial.ascent, 0.905 * 8, 0.1);
 }
 
+// "Arial" is drawn from the file the build found it in, without fontconfig at run time;
+// "Liberation Sans" is still resolved through fontconfig. They are one face: every label the
+// graph draws comes out the same to the bit either way.
+TEST(Painter, ArialFromItsFileDrawsTheOutlinesFontconfigResolves) {
+  const char* const texts[] = {"0.0", "-12.5", "-100.0", "21.8", "2.2", "13.1", "kHz", "dB", "-99.9", "7.6"};
+  const auto draw = [&](const char* family) {
+    Surface surface = GreySurface(160, 130);
+    Painter painter(surface);
+    int y = 1;
+    for (const char* text : texts) {
+      painter.DrawTextOutline({{240, 240, 240}}, {family, 8}, text, {40 + 7 * (y % 5), y});
+      y += 12;
+    }
+    return surface;
+  };
+  const Surface arial = draw("Arial");
+  const Surface liberation = draw("Liberation Sans");
+  const uint32_t background = GreySurface(1, 1).Pixels().At(0, 0);
+  int ink = 0;
+  for (int y = 0; y < 130; ++y) {
+    for (int x = 0; x < 160; ++x) {
+      ASSERT_EQ(arial.Pixels().At(x, y), liberation.Pixels().At(x, y)) << x << "," << y;
+      ink += arial.Pixels().At(x, y) != background;
+    }
+  }
+  EXPECT_GT(ink, 300);
+}
+
 TEST(Png, RoundTripsTheSurfacePixels) {
   Surface surface = GreySurface(33, 17);
   {
