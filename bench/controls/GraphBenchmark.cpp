@@ -1,6 +1,11 @@
 // The graph's picture of a 243-tap low pass on the dialog's 306 x 198 surface: drawing it, encoding
-// it as PNG, and both, as a design repaints it.
+// it as PNG, and both, as a design repaints it; and our PNG encoder beside Cairo's own writer, in
+// alternating rounds.
 #include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <memory>
+#include <string>
 
 #include <cmath>
 #include <vector>
@@ -13,6 +18,7 @@
 #include "design/KaiserWindow.h"
 #include "platform/gfx/Png.h"
 #include "platform/gfx/Surface.h"
+#include "bench/support/PairedComparison.h"
 
 namespace {
 
@@ -67,6 +73,26 @@ void BM_GraphDrawAndPng(benchmark::State& state) {
     }
 }
 
+cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void RegisterPngPair() {
+    vardex::bench::RegisterPair("graph PNG vs cairo PNG writer", [] {
+        auto picture = std::make_shared<Picture>();
+        vardex::controls::DrawPlot(picture->surface, picture->geometry, picture->layout);
+        return std::make_pair(vardex::bench::Batch([picture] {
+                                  benchmark::DoNotOptimize(vardex::gfx::EncodePng(picture->surface.Pixels()));
+                              }),
+                              vardex::bench::Batch([picture] {
+                                  std::string png;
+                                  cairo_surface_write_to_png_stream(picture->surface.Handle(), &AppendTo, &png);
+                                  benchmark::DoNotOptimize(png);
+                              }));
+    });
+}
+
 BENCHMARK(BM_GraphDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphPng)->Unit(benchmark::kMicrosecond);
@@ -74,4 +100,7 @@ BENCHMARK(BM_GraphDrawAndPng)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    RegisterPngPair();
+    return vardex::bench::RunBenchmarks(argc, argv);
+}
