@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "controls/RealFftUnpack.h"
+#include "controls/RealUnpackAvx2.h"
 #include "controls/SplitFft.h"
 #include "controls/TransformWorkArrays.h"
 #include "controls/TwiddleTable.h"
@@ -26,21 +27,15 @@ VARDEX_LOOP_BODY void PackPairsBody(const double* __restrict input, double* __re
 VARDEX_VECTOR_PAIR(PackPairs, (const double* __restrict input, double* __restrict re, double* __restrict im, std::size_t half),
                    (input, re, im, half))
 
-// Bins 1 .. M-1 (M = half) from the half-length transform z, as re/im pairs into out: the low
-// bins k = 1 .. M/2, then the high ones M - k = M/2 .. M-1 (each pass computes the pair of k
-// and M - k and keeps one of them, so that it runs forward through its output; bin M/2 is the
-// high one of its pair, written last).
+// Bins 1 .. M-1 (M = half) from the half-length transform z, as re/im pairs into out: for
+// k = 1 .. M/2, bin k, then bin M - k (the AVX2 kernel does the same four pairs at a time).
 VARDEX_LOOP_BODY void UnpackBinsBody(const double* __restrict zr, const double* __restrict zi, std::size_t half,
                                      const double* __restrict wr, const double* __restrict wi,
                                      double* __restrict out) {
   for (std::size_t k = 1; k <= half / 2; ++k) {
     const DoubledBinPair bins = UnpackRealBins(zr[k], zi[k], zr[half - k], zi[half - k], wr[k], wi[k]);
     out[2 * k] = 0.5 * bins.lowRe, out[2 * k + 1] = 0.5 * bins.lowIm;
-  }
-  for (std::size_t j = half - half / 2; j < half; ++j) {
-    const std::size_t k = half - j;
-    const DoubledBinPair bins = UnpackRealBins(zr[k], zi[k], zr[j], zi[j], wr[k], wi[k]);
-    out[2 * j] = 0.5 * bins.highRe, out[2 * j + 1] = 0.5 * bins.highIm;
+    out[2 * (half - k)] = 0.5 * bins.highRe, out[2 * (half - k) + 1] = 0.5 * bins.highIm;
   }
 }
 
@@ -68,7 +63,12 @@ bool RealForwardFft(std::span<const double> input, std::span<std::complex<double
   output[0] = z.re[0] + z.im[0];
   output[half] = z.re[0] - z.im[0];
   // std::complex<double> is an array of its two parts, so the bins are written as such.
-  UnpackBins(z.re, z.im, half, twiddles->re.data(), twiddles->im.data(), reinterpret_cast<double*>(output.data()));
+  double* const bins = reinterpret_cast<double*>(output.data());
+  if (HasRealUnpackAvx2()) {
+    UnpackRealBinsAvx2(z.re, z.im, half, twiddles->re.data(), twiddles->im.data(), bins);
+  } else {
+    UnpackBins(z.re, z.im, half, twiddles->re.data(), twiddles->im.data(), bins);
+  }
   ReturnWorkArrays(std::move(work));
   return true;
 }

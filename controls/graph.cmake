@@ -6,6 +6,7 @@ add_library(vardex_spectrum STATIC
   ${CMAKE_CURRENT_LIST_DIR}/PlotGeometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlotLabels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RealFft.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RealUnpackAvx2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spectrum.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SplitFft.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransformWorkArrays.cpp

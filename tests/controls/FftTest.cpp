@@ -8,6 +8,8 @@
 
 #include "controls/Fft.h"
 #include "controls/RealFft.h"
+#include "controls/RealFftUnpack.h"
+#include "controls/RealUnpackAvx2.h"
 #include "controls/SplitFft.h"
 #include "controls/TwiddleTable.h"
 #include "tests/controls/DirectDft.h"
@@ -104,6 +106,24 @@ TEST(ForwardFft, ConcurrentCallsOfManyLengthsGiveTheSerialResults) {
   }
   for (auto& thread : threads) thread.join();
   for (int t = 0; t < 8; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+// The AVX2 unpacking step gives the bits of the plain loop, bin k then bin M - k, at every
+// length (the kernel's blocks of four and its tail).
+TEST(UnpackRealBinsAvx2, GivesTheBitsOfThePlainLoop) {
+  if (!HasRealUnpackAvx2()) GTEST_SKIP() << "no AVX2 loops on this processor or this run";
+  for (std::size_t half = 1; half <= 4096; half *= 2) {
+    const std::vector<double> zr = RandomReals(half, 1), zi = RandomReals(half, 2);
+    const std::vector<double> wr = RandomReals(half / 2 + 1, 3), wi = RandomReals(half / 2 + 1, 4);
+    std::vector<double> expected(2 * half, 7.0), got(2 * half, 7.0);
+    for (std::size_t k = 1; k <= half / 2; ++k) {
+      const DoubledBinPair bins = UnpackRealBins(zr[k], zi[k], zr[half - k], zi[half - k], wr[k], wi[k]);
+      expected[2 * k] = 0.5 * bins.lowRe, expected[2 * k + 1] = 0.5 * bins.lowIm;
+      expected[2 * (half - k)] = 0.5 * bins.highRe, expected[2 * (half - k) + 1] = 0.5 * bins.highIm;
+    }
+    UnpackRealBinsAvx2(zr.data(), zi.data(), half, wr.data(), wi.data(), got.data());
+    EXPECT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(double)), 0) << "half " << half;
+  }
 }
 
 // Entry k is cos and -sin of 2 pi k / L, the angles above pi/4 through their complement
