@@ -47,9 +47,10 @@ std::complex<double> IdealResponse(BandKind kind, double omega, double edgeOmega
 double PassBandGain(const FrequencyResponse& response, std::span<const double> taps,
                     const ResponseSpecification& spec);
 
-// Everything above. `response` must be the response of `taps`.
+// Everything above, on `threads` threads (0: AnalysisThreads; the figures do not depend
+// on the number). `response` must be the response of `taps`.
 ResponseFigures MeasureResponse(const FrequencyResponse& response, std::span<const double> taps,
-                                const ResponseSpecification& spec);
+                                const ResponseSpecification& spec, size_t threads = 0);
 
 // "met" or "missed by X dB" (X with two decimals).
 std::string VerdictText(const BandFigure& figure);

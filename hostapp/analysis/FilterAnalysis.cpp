@@ -15,14 +15,14 @@ std::string AnalysisRefusal(const std::vector<double>& taps, const ResponseSpeci
 }
 
 std::optional<FilterAnalysis> AnalyseFilter(std::vector<double> taps, ResponseSpecification spec,
-                                            const std::atomic<bool>* cancel) {
+                                            const std::atomic<bool>* cancel, size_t threads) {
     const std::string refusal = AnalysisRefusal(taps, spec);
     if (!refusal.empty()) throw std::invalid_argument(refusal);
     FilterAnalysis analysis;
     analysis.spec = std::move(spec);
     analysis.taps = std::move(taps);
-    if (!ComputeFrequencyResponse(analysis.taps, analysis.spec.fs, analysis.response, cancel)) return std::nullopt;
+    if (!ComputeFrequencyResponse(analysis.taps, analysis.spec.fs, analysis.response, cancel, threads)) return std::nullopt;
     if (cancel != nullptr && cancel->load()) return std::nullopt;
-    analysis.figures = MeasureResponse(analysis.response, analysis.taps, analysis.spec);
+    analysis.figures = MeasureResponse(analysis.response, analysis.taps, analysis.spec, threads);
     return analysis;
 }

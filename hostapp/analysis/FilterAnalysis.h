@@ -21,7 +21,8 @@ struct FilterAnalysis {
 // Why a filter cannot be analysed ("no coefficients", ...), or empty when it can.
 std::string AnalysisRefusal(const std::vector<double>& taps, const ResponseSpecification& spec);
 
-// Analyses taps against spec; none when `cancel` became true on the way.
-// Throws std::invalid_argument with AnalysisRefusal's reason when it cannot.
+// Analyses taps against spec on `threads` threads (0: AnalysisThreads); none when
+// `cancel` became true on the way. Throws std::invalid_argument with AnalysisRefusal's
+// reason when it cannot.
 std::optional<FilterAnalysis> AnalyseFilter(std::vector<double> taps, ResponseSpecification spec,
-                                            const std::atomic<bool>* cancel = nullptr);
+                                            const std::atomic<bool>* cancel = nullptr, size_t threads = 0);

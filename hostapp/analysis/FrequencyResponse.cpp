@@ -1,46 +1,92 @@
-// FrequencyResponse: real-input FFTs of h[n] and (n - M) h[n] on a zero-padded power-of-two length.
+// FrequencyResponse: in-place real-input FFTs of h[n] and (n - M) h[n] on a zero-padded
+// power-of-two length, kept plans, and the per-point work in pieces on a few threads.
 #include "hostapp/analysis/FrequencyResponse.h"
 
 #include <fftw3.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <limits>
-#include <mutex>
+#include <memory>
 #include <numbers>
+#include <utility>
+
+#include "hostapp/analysis/ParallelPieces.h"
+#include "hostapp/fftw/FftwPlanner.h"
 
 namespace {
 
 constexpr size_t kMinPoints = 65536;
 constexpr size_t kPointsPerTap = 16;
-constexpr size_t kCancelStride = 1 << 16;
+constexpr size_t kPiece = size_t{1} << 16;
+constexpr size_t kKeptPlans = 2;
 
-// FFTW's planner is not thread-safe; executing a plan is.
-std::mutex g_plannerMutex;
+using Plan = std::shared_ptr<std::remove_pointer_t<fftw_plan>>;
 
-struct FftwFree {
-    void operator()(void* p) const { fftw_free(p); }
+struct KeptPlan {
+    size_t length = 0;
+    size_t threads = 0;
+    Plan plan;
 };
-template <typename T>
-using FftwBuffer = std::unique_ptr<T[], FftwFree>;
 
-template <typename T>
-FftwBuffer<T> Allocate(size_t count) {
-    auto* p = static_cast<T*>(fftw_malloc(sizeof(T) * count));
-    if (p == nullptr) throw std::bad_alloc();
-    return FftwBuffer<T>(p);
+// Planning a transform of millions of points (its twiddle factors) takes longer than running
+// it, and edits keep the length, so the last plans made are kept. Guarded by the planner
+// lock; never destroyed, so no plan outlives the lock at exit.
+std::vector<KeptPlan>& KeptPlans() {
+    static auto* plans = new std::vector<KeptPlan>();
+    return *plans;
 }
 
-struct PlanFree {
-    void operator()(fftw_plan p) const {
-        std::lock_guard lock(g_plannerMutex);
-        fftw_destroy_plan(p);
+// An in-place real-to-complex plan of `length` points, made on `buffer` (2 (length / 2 + 1)
+// doubles from AllocateBulk, as every buffer it later runs on: the same alignment).
+Plan ForwardPlan(size_t length, size_t threads, double* buffer) {
+    Plan evicted;  // destroyed after the lock is released: its deleter takes the lock
+    const FftwPlannerLock lock(static_cast<int>(threads));
+    std::vector<KeptPlan>& kept = KeptPlans();
+    const auto found = std::find_if(kept.begin(), kept.end(),
+                                    [&](const KeptPlan& p) { return p.length == length && p.threads == threads; });
+    if (found != kept.end()) {
+        std::rotate(kept.begin(), found, found + 1);
+        return kept.front().plan;
     }
-};
-using Plan = std::unique_ptr<std::remove_pointer_t<fftw_plan>, PlanFree>;
+    fftw_plan made = fftw_plan_dft_r2c_1d(static_cast<int>(length), buffer, reinterpret_cast<fftw_complex*>(buffer),
+                                          FFTW_ESTIMATE);
+    if (made == nullptr) throw std::bad_alloc();
+    Plan plan(made, [](fftw_plan p) {
+        const FftwPlannerLock destroying;
+        fftw_destroy_plan(p);
+    });
+    if (kept.size() == kKeptPlans) {
+        evicted = std::move(kept.back().plan);
+        kept.pop_back();
+    }
+    kept.insert(kept.begin(), KeptPlan{length, threads, plan});
+    return plan;
+}
 
 bool Cancelled(const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
+
+// What numpy.unwrap adds at a step between neighbours: nothing for a step under pi,
+// else the multiple of 2 pi that brings it into [-pi, pi] (a step of exactly pi keeps its sign).
+double UnwrapCorrection(double step) {
+    constexpr double pi = std::numbers::pi;
+    if (!(std::abs(step) >= pi)) return 0.0;
+    double wrapped = std::fmod(step + pi, 2.0 * pi);
+    if (wrapped < 0.0) wrapped += 2.0 * pi;
+    wrapped -= pi;
+    if (wrapped == -pi && step > 0.0) wrapped = pi;
+    return wrapped - step;
+}
+
+std::complex<double> Bin(const double* spectrum, size_t k) { return {spectrum[2 * k], spectrum[2 * k + 1]}; }
+
+// The zero-padded taps, weighted by `weight(i)`, written by pieces.
+template <typename Weight>
+void FillPadded(double* buffer, size_t size, std::span<const double> taps, size_t threads, const Weight& weight) {
+    ForEachPiece(size, 4 * kPiece, threads, [&](size_t first, size_t end, size_t) {
+        for (size_t i = first; i < end; ++i) buffer[i] = i < taps.size() ? weight(i) * taps[i] : 0.0;
+    });
+}
 
 }  // namespace
 
@@ -57,32 +103,37 @@ size_t FrequencyResponse::NearestPoint(double f) const {
     return static_cast<size_t>(std::min(k, static_cast<double>(Points() - 1)));
 }
 
+bool HasLinearPhaseSymmetry(std::span<const double> taps) {
+    const size_t n = taps.size();
+    bool even = true, odd = true;
+    for (size_t i = 0; i <= n / 2 && (even || odd); ++i) {
+        even = even && taps[i] == taps[n - 1 - i];
+        odd = odd && taps[i] == -taps[n - 1 - i];
+    }
+    return even || odd;
+}
+
 bool ComputeFrequencyResponse(std::span<const double> taps, double fs, FrequencyResponse& out,
-                              const std::atomic<bool>* cancel) {
+                              const std::atomic<bool>* cancel, size_t threads) {
     const size_t n = taps.size();
     const size_t points = ResponseGridPoints(n);
     const size_t length = 2 * (points - 1);
+    const size_t doubles = 2 * points;  // an in-place transform's room for its points complex outputs
+    if (threads == 0) threads = AnalysisThreads(points);
     // Centring the ramp on the middle tap keeps n h[n] small; tau = M + Re(Hc / H).
     const double middle = (static_cast<double>(n) - 1.0) / 2.0;
+    const bool symmetric = HasLinearPhaseSymmetry(taps);
 
-    FftwBuffer<double> input = Allocate<double>(length);
-    FftwBuffer<fftw_complex> spectrum = Allocate<fftw_complex>(points);
-    FftwBuffer<fftw_complex> ramped = Allocate<fftw_complex>(points);
-    Plan plan;
-    {
-        std::lock_guard lock(g_plannerMutex);
-        plan.reset(fftw_plan_dft_r2c_1d(static_cast<int>(length), input.get(), spectrum.get(), FFTW_ESTIMATE));
+    BulkArray<double> spectrum(doubles), ramped(symmetric ? 0 : doubles);
+    const Plan plan = ForwardPlan(length, threads, spectrum.data());
+    FillPadded(spectrum.data(), doubles, taps, threads, [](size_t) { return 1.0; });
+    fftw_execute_dft_r2c(plan.get(), spectrum.data(), reinterpret_cast<fftw_complex*>(spectrum.data()));
+    if (Cancelled(cancel)) return false;
+    if (!symmetric) {
+        FillPadded(ramped.data(), doubles, taps, threads, [&](size_t i) { return static_cast<double>(i) - middle; });
+        fftw_execute_dft_r2c(plan.get(), ramped.data(), reinterpret_cast<fftw_complex*>(ramped.data()));
+        if (Cancelled(cancel)) return false;
     }
-    if (!plan) throw std::bad_alloc();
-
-    std::fill(input.get() + n, input.get() + length, 0.0);
-    std::copy(taps.begin(), taps.end(), input.get());
-    fftw_execute_dft_r2c(plan.get(), input.get(), spectrum.get());
-    if (Cancelled(cancel)) return false;
-    for (size_t i = 0; i < n; ++i) input[i] = (static_cast<double>(i) - middle) * taps[i];
-    fftw_execute_dft_r2c(plan.get(), input.get(), ramped.get());
-    if (Cancelled(cancel)) return false;
-    input.reset();
 
     out.fs = fs;
     out.taps = n;
@@ -91,40 +142,65 @@ bool ComputeFrequencyResponse(std::span<const double> taps, double fs, Frequency
     out.groupDelay.resize(points);
     // Where |H| is this small its argument and the delay are noise (SciPy's rule).
     const double singular = 10.0 * std::numeric_limits<double>::epsilon();
-    for (size_t k = 0; k < points; ++k) {
-        if (k % kCancelStride == 0 && Cancelled(cancel)) return false;
-        const std::complex<double> h(spectrum[k][0], spectrum[k][1]);
-        const std::complex<double> hc(ramped[k][0], ramped[k][1]);
-        const double power = std::norm(h);
-        out.magnitude[k] = std::abs(h);
-        out.phase[k] = std::arg(h);
-        out.groupDelay[k] = out.magnitude[k] < singular ? 0.0 : middle + (hc * std::conj(h)).real() / power;
-    }
-    UnwrapPhase(out.phase);
+    const double* h = spectrum.data();
+    // Each piece's phase unwrapped on its own; then each is lifted by the corrections of all before it.
+    std::vector<double> turned(PieceCount(points, kPiece), 0.0);
+    std::atomic<bool> stopped{false};
+    ForEachPiece(points, kPiece, threads, [&](size_t first, size_t end, size_t piece) {
+        if (Cancelled(cancel)) {
+            stopped = true;
+            return;
+        }
+        double previous = first == 0 ? 0.0 : std::arg(Bin(h, first - 1));
+        double correction = 0.0;
+        for (size_t k = first; k < end; ++k) {
+            const std::complex<double> value = Bin(h, k);
+            const double magnitude = std::abs(value);
+            const double angle = std::arg(value);
+            out.magnitude[k] = magnitude;
+            if (k > 0) correction += UnwrapCorrection(angle - previous);
+            previous = angle;
+            out.phase[k] = angle + correction;
+            if (magnitude < singular) out.groupDelay[k] = 0.0;
+            else if (symmetric) out.groupDelay[k] = middle;
+            else out.groupDelay[k] = middle + (Bin(ramped.data(), k) * std::conj(value)).real() / std::norm(value);
+        }
+        turned[piece] = correction;
+    });
+    if (stopped || Cancelled(cancel)) return false;
+    double lift = 0.0;
+    for (double& t : turned) lift += std::exchange(t, lift);
+    ForEachPiece(points, kPiece, threads, [&](size_t first, size_t end, size_t piece) {
+        if (turned[piece] == 0.0) return;
+        for (size_t k = first; k < end; ++k) out.phase[k] += turned[piece];
+    });
     return true;
 }
 
 std::complex<double> EvaluateResponse(std::span<const double> taps, double omega) {
     // Each term's rotation from cos and sin of its own angle: no drift along long filters.
-    std::complex<double> sum = 0.0;
-    for (size_t i = 0; i < taps.size(); ++i) {
-        const double angle = -omega * static_cast<double>(i);
-        sum += taps[i] * std::complex<double>(std::cos(angle), std::sin(angle));
-    }
-    return sum;
+    std::vector<std::complex<double>> sums(PieceCount(taps.size(), kPiece));
+    ForEachPiece(taps.size(), kPiece, AnalysisThreads(kPointsPerTap * taps.size()), [&](size_t first, size_t end, size_t piece) {
+        std::complex<double> sum = 0.0;
+        for (size_t i = first; i < end; ++i) {
+            const double angle = -omega * static_cast<double>(i);
+            sum += taps[i] * std::complex<double>(std::cos(angle), std::sin(angle));
+        }
+        sums[piece] = sum;
+    });
+    std::complex<double> total = 0.0;
+    for (const std::complex<double>& s : sums) total += s;
+    return total;
 }
 
 void UnwrapPhase(std::span<double> phase) {
-    constexpr double pi = std::numbers::pi;
     double correction = 0.0;
+    double previous = phase.empty() ? 0.0 : phase[0];
     for (size_t k = 1; k < phase.size(); ++k) {
-        const double step = phase[k] - (phase[k - 1] - correction);
-        double wrapped = std::fmod(step + pi, 2.0 * pi);
-        if (wrapped < 0.0) wrapped += 2.0 * pi;
-        wrapped -= pi;
-        if (wrapped == -pi && step > 0.0) wrapped = pi;
-        if (std::abs(step) >= pi) correction += wrapped - step;
-        phase[k] += correction;
+        const double raw = phase[k];
+        correction += UnwrapCorrection(raw - previous);
+        previous = raw;
+        phase[k] = raw + correction;
     }
 }
 

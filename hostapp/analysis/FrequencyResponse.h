@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "hostapp/analysis/BulkArray.h"
+
 // Points of the grid for a filter of `taps` coefficients: at least 16 per tap and
 // at least 65 536, as 2^k + 1 so that both ends (0 and fs/2) are on the grid.
 size_t ResponseGridPoints(size_t taps);
@@ -14,9 +16,9 @@ size_t ResponseGridPoints(size_t taps);
 struct FrequencyResponse {
     double fs = 0.0;
     size_t taps = 0;
-    std::vector<double> magnitude;   // |H| at f_k = k * fs / (2 (K - 1)), k = 0 .. K - 1
-    std::vector<double> phase;       // arg H, radians, unwrapped along the grid
-    std::vector<double> groupDelay;  // samples; 0 where |H| is too small to define it
+    BulkArray<double> magnitude;   // |H| at f_k = k * fs / (2 (K - 1)), k = 0 .. K - 1
+    BulkArray<double> phase;       // arg H, radians, unwrapped along the grid
+    BulkArray<double> groupDelay;  // samples; 0 where |H| is too small to define it
 
     size_t Points() const { return magnitude.size(); }
     double Frequency(size_t k) const { return static_cast<double>(k) * fs / (2.0 * static_cast<double>(Points() - 1)); }
@@ -26,12 +28,19 @@ struct FrequencyResponse {
 
 // Computes the response of `taps` (h[0] first) sampled at fs Hz on the grid of
 // ResponseGridPoints. The group delay comes exactly from the transforms of h[n]
-// and n h[n]: tau = Re(sum n h[n] e^-jwn / H). Returns false, leaving `out`
-// unspecified, when `cancel` became true on the way. taps must not be empty; fs > 0.
+// and n h[n]: tau = Re(sum n h[n] e^-jwn / H); for symmetric or antisymmetric taps,
+// whose delay is (N - 1) / 2 wherever H is not zero, the second transform is left out.
+// Works on `threads` threads (0: AnalysisThreads); the result does not depend on
+// their number beyond FFTW's rounding. Returns false, leaving `out` unspecified,
+// when `cancel` became true on the way. taps must not be empty; fs > 0.
 bool ComputeFrequencyResponse(std::span<const double> taps, double fs, FrequencyResponse& out,
-                              const std::atomic<bool>* cancel = nullptr);
+                              const std::atomic<bool>* cancel = nullptr, size_t threads = 0);
 
-// H(e^jw) = sum h[n] e^-jwn at w radians per sample, summed directly.
+// Whether h[n] = h[N - 1 - n] for every n, or h[n] = -h[N - 1 - n] for every n.
+bool HasLinearPhaseSymmetry(std::span<const double> taps);
+
+// H(e^jw) = sum h[n] e^-jwn at w radians per sample, summed directly (long filters
+// in fixed pieces on a few threads).
 std::complex<double> EvaluateResponse(std::span<const double> taps, double omega);
 
 // Unwraps in place as numpy.unwrap does: each step larger than pi loses the

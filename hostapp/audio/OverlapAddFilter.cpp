@@ -7,18 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 
-namespace {
-
-// FFTW's planner is not thread-safe.
-std::mutex& PlannerLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-}  // namespace
+#include "hostapp/fftw/FftwPlanner.h"
 
 size_t OverlapAddFftSize(size_t taps) {
     size_t best = 0;
@@ -44,7 +35,7 @@ OverlapAddFilter::OverlapAddFilter(std::span<const double> taps)
     m_frequency = reinterpret_cast<std::complex<double>*>(fftw_alloc_complex(bins));
     auto* frequency = reinterpret_cast<fftw_complex*>(m_frequency);
     {
-        const std::lock_guard<std::mutex> lock(PlannerLock());
+        const FftwPlannerLock lock;
         const int n = static_cast<int>(m_fftSize);
         m_forward = fftw_plan_dft_r2c_1d(n, m_time, frequency, FFTW_ESTIMATE);
         m_inverse = fftw_plan_dft_c2r_1d(n, frequency, m_time, FFTW_ESTIMATE);
@@ -58,7 +49,7 @@ OverlapAddFilter::OverlapAddFilter(std::span<const double> taps)
 
 OverlapAddFilter::~OverlapAddFilter() {
     {
-        const std::lock_guard<std::mutex> lock(PlannerLock());
+        const FftwPlannerLock lock;
         fftw_destroy_plan(static_cast<fftw_plan>(m_forward));
         fftw_destroy_plan(static_cast<fftw_plan>(m_inverse));
     }

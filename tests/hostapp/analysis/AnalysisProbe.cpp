@@ -1,6 +1,6 @@
 // analysis-probe: analyses one filter given as JSON on standard input and prints the whole
 // grid response and the figures as JSON, for the SciPy oracle (analysis_oracle.py).
-//   in:  {"taps": [...], "fs": Hz, "aPass": dB, "aStop": dB,
+//   in:  {"taps": [...], "fs": Hz, "aPass": dB, "aStop": dB, "threads": count (optional),
 //         "bands": [{"kind": "pass"|"stop"|"differentiator"|"hilbert", "lo": Hz, "hi": Hz, "edge": Hz}]}
 //   out: {"figures": {...}, "frequency": [...], "magnitude": [...], "phase": [...], "delay": [...]}
 #include <cstdio>
@@ -29,7 +29,7 @@ int main() {
         band.edge = b.value("edge", 0.0);
         spec.bands.push_back(band);
     }
-    const std::optional<FilterAnalysis> analysis = AnalyseFilter(in.at("taps").get<std::vector<double>>(), spec);
+    const std::optional<FilterAnalysis> analysis = AnalyseFilter(in.at("taps").get<std::vector<double>>(), spec, nullptr, in.value("threads", size_t{0}));
     const FrequencyResponse& r = analysis->response;
     std::vector<double> frequency(r.Points());
     for (size_t k = 0; k < r.Points(); ++k) frequency[k] = r.Frequency(k);

@@ -9,7 +9,9 @@ and the figures; this script checks them against:
     probe's density, each band's extreme polished by a bounded scalar search and
     the band edges evaluated exactly;
   - designs that miss their specification (a 3-tap Hilbert transformer, a 21 dB
-    low pass), which must be reported missed by the margin found here.
+    low pass), which must be reported missed by the margin found here;
+  - taps that are not symmetric (a design tilted along its length), whose delay
+    comes from the second transform, and analyses on several threads.
 The bands are derived here from the type and f1..f4 as the design driver uses
 them; the ideal bands are the documented ones: differentiator 0 .. 0.95 f1,
 Hilbert 0.05 f1 .. 0.95 f1.
@@ -59,8 +61,8 @@ def bands_for(kind, f1, f2=None, f3=None, f4=None):
     return [("hilbert", 0.05 * f1, 0.95 * f1, f1)]
 
 
-def probe(taps, bands, apass, astop):
-    request = {"taps": taps.tolist(), "fs": FS, "aPass": apass, "aStop": astop,
+def probe(taps, bands, apass, astop, threads):
+    request = {"taps": taps.tolist(), "fs": FS, "aPass": apass, "aStop": astop, "threads": threads,
                "bands": [{"kind": b[0], "lo": b[1], "hi": b[2], "edge": b[3] if len(b) > 3 else 0.0} for b in bands]}
     out = subprocess.run([PROBE], input=json.dumps(request), capture_output=True, text=True, check=False)
     assert out.returncode == 0, f"probe: exit {out.returncode}: {out.stderr}"
@@ -146,10 +148,11 @@ def direct_figures(taps, bands, apass, astop):
     return gain, figures
 
 
-def check(name, kind, f1, f2=None, f3=None, f4=None, apass=0.1, astop=80.0, missed=False):
+def check(name, kind, f1, f2=None, f3=None, f4=None, apass=0.1, astop=80.0, missed=False, tilt=0.0, threads=0):
     taps = design(kind, f1, f2, f3, f4, apass, astop)
+    taps = taps * (1 + tilt * np.arange(taps.size) / taps.size)
     bands = bands_for(kind, f1, f2, f3, f4)
-    out = probe(taps, bands, apass, astop)
+    out = probe(taps, bands, apass, astop, threads)
     k = len(out["magnitude"])
     assert k >= max(65537, 16 * taps.size), f"{name}: {k} grid points for {taps.size} taps"
     w, h = signal.freqz(taps, worN=k, include_nyquist=True)
@@ -179,9 +182,12 @@ def check(name, kind, f1, f2=None, f3=None, f4=None, apass=0.1, astop=80.0, miss
     gd_excess = np.abs(ours_gd[defined] - gd[defined]) / bound
     gd_error = float(np.max(np.abs(ours_gd[defined] - gd[defined])))
     assert float(np.max(gd_excess)) <= 1, f"{name}: group delay differs by {gd_error:.3g} samples"
-    # Every design here is (anti)symmetric: its true delay is (N - 1) / 2 wherever H is not zero.
+    # An (anti)symmetric design's true delay is (N - 1) / 2 wherever H is not zero.
     middle = (taps.size - 1) / 2
-    assert float(np.max(np.abs(ours_gd[defined] - middle) / bound)) <= 1, f"{name}: delay off (N - 1) / 2"
+    if tilt == 0:
+        assert float(np.max(np.abs(ours_gd[defined] - middle) / bound)) <= 1, f"{name}: delay off (N - 1) / 2"
+    else:
+        assert float(np.max(np.abs(gd[defined] - middle))) > 1e-3, f"{name}: the tilt did not move the delay"
     # Phase: the same angle modulo 2 pi, and unwrapped like numpy.unwrap.
     phase = np.array(out["phase"])
     turn = np.angle(np.exp(1j * (phase[defined] - np.angle(h[defined]))))
@@ -223,3 +229,6 @@ check("differentiator half band", "differentiator", 12000, astop=400, missed=Tru
 check("hilbert 3 taps", "hilbert", 24000, missed=True)
 check("hilbert 7 taps", "hilbert", 24000, astop=600, missed=True)
 check("lowpass 21 dB", "lowpass", 2000, 1000, apass=3, astop=21, missed=True)
+check("lowpass tilted", "lowpass", 2000, 1000, tilt=0.2)
+check("bandstop tilted, 3 threads", "bandstop", 1000, 2000, 6000, 5000, apass=0.2, astop=55, tilt=0.05, threads=3)
+check("hilbert 7 taps, 2 threads", "hilbert", 24000, astop=600, missed=True, threads=2)
