@@ -20,7 +20,7 @@ std::pair<size_t, size_t> CoveringRange(size_t count, double step, double from, 
     return {static_cast<size_t>(lo), static_cast<size_t>(hi)};
 }
 
-std::vector<size_t> JointEnvelope(const std::vector<double>& a, const std::vector<double>& b, size_t first, size_t last,
+std::vector<size_t> JointEnvelope(std::span<const double> a, std::span<const double> b, size_t first, size_t last,
                                   size_t buckets) {
     const std::vector<size_t> ofA = EnvelopeIndices(a, first, last, buckets);
     const std::vector<size_t> ofB = EnvelopeIndices(b, first, last, buckets);
@@ -29,7 +29,7 @@ std::vector<size_t> JointEnvelope(const std::vector<double>& a, const std::vecto
     return both;
 }
 
-const std::vector<double>& Shown(const FrequencyResponse& r, SeriesView view) {
+const BulkArray<double>& Shown(const FrequencyResponse& r, SeriesView view) {
     return view == SeriesView::Phase ? r.phase : view == SeriesView::GroupDelay ? r.groupDelay : r.magnitude;
 }
 
