@@ -1,6 +1,7 @@
 // LiveAnalysis: watcher and analyser threads, newest design first.
 #include "hostapp/serve/LiveAnalysis.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -8,6 +9,12 @@
 #include "platform/window/Snapshot.h"
 
 namespace {
+
+// A design the dialog shows reaches the pin with the next block. Until it does, or this long,
+// the watcher waits for it rather than hand on the old taps against the new requirements, an
+// analysis that the pin's change would cancel once its transforms are done.
+constexpr auto kPinCatchUp = std::chrono::milliseconds(250);
+constexpr int kCatchUpPollMs = 2;
 
 bool SameSpecification(const ResponseSpecification& a, const ResponseSpecification& b) {
     if (a.fs != b.fs || a.aPass != b.aPass || a.aStop != b.aStop || a.bands.size() != b.bands.size()) return false;
@@ -48,6 +55,8 @@ LiveResult LiveAnalysis::Current() const {
 
 void LiveAnalysis::Watch() {
     std::optional<Job> last;  // what was last handed to the analyser
+    bool waiting = false;  // for the pin to catch up with the dialog, since:
+    std::chrono::steady_clock::time_point waitingSince;
     uint64_t seen = GetWindowSystemVersion();
     for (;;) {
         {
@@ -65,7 +74,18 @@ void LiveAnalysis::Watch() {
         const bool changed = !last || job.taps != last->taps || !SameSpecification(job.spec, last->spec) ||
                              !SameHint(job.fit, last->fit) || job.dialog.status != last->dialog.status ||
                              job.pinHoldsDialogDesign != last->pinHoldsDialogDesign;
+        const bool pinBehind = job.dialog.status == DesignStatus::Ok && !job.pinHoldsDialogDesign;
+        if (changed && pinBehind) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!waiting) waitingSince = now;
+            waiting = true;
+            if (now - waitingSince < kPinCatchUp) {
+                seen = WaitForWindowSystemChange(seen, std::min(m_pollMs, kCatchUpPollMs));
+                continue;
+            }
+        }
         if (changed) {
+            waiting = false;
             job.cancel = std::make_shared<std::atomic<bool>>(false);
             last = job;
             {

@@ -3,6 +3,7 @@
 // window system changes (and a few times a second besides, for the pin follows a design one
 // block later); when either differs from what was last handed on, it cancels the analysis
 // of the older design and hands the new one to the analyser, which publishes its result.
+// A design the dialog shows and the pin does not carry yet is waited for a little first.
 #pragma once
 
 #include <atomic>

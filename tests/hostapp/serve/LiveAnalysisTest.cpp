@@ -94,6 +94,28 @@ TEST(LiveAnalysis, ANewerDesignCancelsTheAnalysisOfAnOlderOne) {
     EXPECT_EQ(live.Current().version, 1u);
 }
 
+TEST(LiveAnalysis, ADesignThePinDoesNotCarryYetIsWaitedFor) {
+    FakeDialog dialog;
+    dialog.Show(Taps(31), 31);
+    LiveAnalysis live([&] { return dialog.Read(); }, 5);
+    ASSERT_TRUE(WaitFor([&] { return live.Current().version == 1 && !live.Current().busy; }));
+    ASSERT_EQ(live.Started(), 1u);
+    // The dialog shows 63 taps; the pin follows a block later. Only the 63 taps are analysed.
+    dialog.Show(Taps(31), 63);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(live.Started(), 1u);
+    dialog.Show(Taps(63), 63);
+    ASSERT_TRUE(WaitFor([&] { return live.Current().version == 2; }));
+    EXPECT_EQ(live.Current().analysis->taps.size(), 63u);
+    EXPECT_TRUE(live.Current().pinHoldsDialogDesign);
+    EXPECT_EQ(live.Started(), 2u);
+    // A pin that never follows (processing stopped): the old taps are analysed after a while.
+    dialog.Show(Taps(63), 127);
+    ASSERT_TRUE(WaitFor([&] { return live.Current().version == 3; }, 5s));
+    EXPECT_EQ(live.Current().analysis->taps.size(), 63u);
+    EXPECT_FALSE(live.Current().pinHoldsDialogDesign);
+}
+
 TEST(LiveAnalysis, ABlockOfZerosIsRefusedWithAReason) {
     FakeDialog dialog;
     dialog.Show(std::vector<double>(16, 0.0), 243);
