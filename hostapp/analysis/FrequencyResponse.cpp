@@ -38,7 +38,7 @@ std::vector<KeptPlan>& KeptPlans() {
 }
 
 // An in-place real-to-complex plan of `length` points, made on `buffer` (2 (length / 2 + 1)
-// doubles from AllocateBulk, as every buffer it later runs on: the same alignment).
+// doubles of a BulkArray, as every buffer it later runs on: the same alignment).
 Plan ForwardPlan(size_t length, size_t threads, double* buffer) {
     Plan evicted;  // destroyed after the lock is released: its deleter takes the lock
     const FftwPlannerLock lock(static_cast<int>(threads));
@@ -155,7 +155,11 @@ bool ComputeFrequencyResponse(std::span<const double> taps, double fs, Frequency
         double correction = 0.0;
         for (size_t k = first; k < end; ++k) {
             const std::complex<double> value = Bin(h, k);
-            const double magnitude = std::abs(value);
+            // sqrt of the power is faster than hypot and a complex division, which only
+            // huge taps need, whose power is beyond the largest double.
+            const double power = std::norm(value);
+            const bool scaled = !(power <= std::numeric_limits<double>::max());
+            const double magnitude = scaled ? std::abs(value) : std::sqrt(power);
             const double angle = std::arg(value);
             out.magnitude[k] = magnitude;
             if (k > 0) correction += UnwrapCorrection(angle - previous);
@@ -163,7 +167,8 @@ bool ComputeFrequencyResponse(std::span<const double> taps, double fs, Frequency
             out.phase[k] = angle + correction;
             if (magnitude < singular) out.groupDelay[k] = 0.0;
             else if (symmetric) out.groupDelay[k] = middle;
-            else out.groupDelay[k] = middle + (Bin(ramped.data(), k) * std::conj(value)).real() / std::norm(value);
+            else if (scaled) out.groupDelay[k] = middle + (Bin(ramped.data(), k) / value).real();
+            else out.groupDelay[k] = middle + (Bin(ramped.data(), k) * std::conj(value)).real() / power;
         }
         turned[piece] = correction;
     });

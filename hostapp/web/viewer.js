@@ -8,7 +8,9 @@
 (() => {
   const token = document.querySelector('meta[name="vardex-token"]').content;
   const FORMAT_LIST = 6000, LENGTH_FIELD = 6006, VARLEN_ENTRY = 1;
-  const POLL_MS = 100;
+  // The analysis is asked for every POLL_MS, and every EAGER_POLL_MS for a while after the dialog
+  // changes or while vardex-host analyses a newer design, so that the figures follow an edit at once.
+  const POLL_MS = 100, EAGER_POLL_MS = 20, EAGER_FOR_MS = 2000;
   const MET = [0, 140, 60], MISSED = [205, 30, 30];
 
   const VIEWS = {
@@ -408,11 +410,17 @@
     fetchSeries();
   }
 
+  let eagerUntil = 0, wakePoll = null;
+  if (typeof vardexTransport !== 'undefined') {
+    vardexTransport.on('state', () => { eagerUntil = performance.now() + EAGER_FOR_MS; if (wakePoll) wakePoll(); });
+  }
+
   async function poll() {
     for (;;) {
       try {
         if (!document.hidden) {
           const summary = await get('/api/analysis', { since: String(viewer.version) });
+          if (summary.busy) eagerUntil = Math.max(eagerUntil, performance.now() + EAGER_FOR_MS);
           if (!summary.unchanged) {
             viewer.version = summary.version;
             applySummary(summary);
@@ -425,7 +433,11 @@
       } catch (error) {
         console.error(`viewer: ${error.message}`);  // the dialog's connection line says when vardex-host is gone
       }
-      await new Promise((resolve) => setTimeout(resolve, POLL_MS));
+      await new Promise((resolve) => {
+        wakePoll = resolve;
+        setTimeout(resolve, performance.now() < eagerUntil ? EAGER_POLL_MS : POLL_MS);
+      });
+      wakePoll = null;
     }
   }
 

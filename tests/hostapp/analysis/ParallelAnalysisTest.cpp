@@ -111,6 +111,15 @@ TEST(FrequencyResponse, BothTransformsAgreeOnANearlySymmetricFilter) {
     }
 }
 
+TEST(FrequencyResponse, TapsWhosePowerOverflowsKeepFiniteMagnitudes) {
+    const std::vector<double> taps = {1e160, 3e160};  // |H|^2 beyond the largest double, |H| not
+    FrequencyResponse r;
+    ASSERT_TRUE(ComputeFrequencyResponse(taps, 48000.0, r));
+    EXPECT_DOUBLE_EQ(r.magnitude[0], 4e160);
+    EXPECT_DOUBLE_EQ(r.magnitude[r.Points() - 1], 2e160);
+    for (size_t k = 0; k < r.Points(); ++k) ASSERT_TRUE(std::isfinite(r.magnitude[k]) && std::isfinite(r.groupDelay[k])) << k;
+}
+
 TEST(FrequencyResponse, KeptPlansServeEveryLengthInTurn) {
     // Three grid lengths, more than are kept: each turn may plan again or take a kept plan.
     for (int turn = 0; turn < 2; ++turn) {
