@@ -203,6 +203,36 @@ VARDEX_VECTOR_PAIR(LastRadix2Pass,
                     double* __restrict yi, std::size_t s),
                    (xr, xi, yr, yi, s))
 
+// The last radix-4 pass (n = 8, s = M/8) and the radix-2 pass in one sweep: for each q, the
+// butterflies at positions 0 (no twiddles) and 1 (twiddles W_8), then the radix-2 pass on
+// their outputs j: Z[q + s j] = u_j + v_j, Z[q + s j + 4s] = u_j - v_j.
+VARDEX_LOOP_BODY void LastRadix8PassBody(const double* __restrict xr, const double* __restrict xi,
+                                         double* __restrict zr, double* __restrict zi, std::size_t s,
+                                         const double* __restrict tr, const double* __restrict ti) {
+  const Twiddles3 w = PowersOf(tr[2 * s], ti[2 * s]);
+  const std::size_t quarter = 2 * s;
+  VARDEX_NO_ALIAS
+  for (std::size_t q = 0; q < s; ++q) {
+    const Radix4Out u = ButterflyAt(xr, xi, q, quarter);
+    const Radix4Out v = Twiddled(ButterflyAt(xr, xi, q + s, quarter), w);
+    StoreAt(zr, zi, q, s, Radix4Out{u.r0 + v.r0, u.i0 + v.i0, u.r1 + v.r1, u.i1 + v.i1, u.r2 + v.r2, u.i2 + v.i2,
+                                    u.r3 + v.r3, u.i3 + v.i3});
+    StoreAt(zr, zi, q + 4 * s, s, Radix4Out{u.r0 - v.r0, u.i0 - v.i0, u.r1 - v.r1, u.i1 - v.i1, u.r2 - v.r2,
+                                            u.i2 - v.i2, u.r3 - v.r3, u.i3 - v.i3});
+  }
+}
+
+VARDEX_VECTOR_PAIR(LastRadix8Pass,
+                   (const double* __restrict xr, const double* __restrict xi, double* __restrict zr,
+                    double* __restrict zi, std::size_t s, const double* __restrict tr, const double* __restrict ti),
+                   (xr, xi, zr, zi, s, tr, ti))
+
+// Whether the transform ends with LastRadix8Pass: a radix-2 pass to make, after a later radix-4
+// pass of n = 8 (lengths 2 4^a from 128; the shorter ones have no such pass).
+bool EndsWithRadix8(std::size_t length, LastRadix2 last) {
+  return last == LastRadix2::Apply && HasLastRadix2(length) && length >= 128;
+}
+
 }  // namespace
 
 bool HasLastRadix2(std::size_t length) { return std::countr_zero(length) % 2 == 1; }
@@ -210,6 +240,7 @@ bool HasLastRadix2(std::size_t length) { return std::countr_zero(length) % 2 == 
 int SplitFftSweepCount(std::size_t length, LastRadix2 last) {
   int radix4Passes = std::countr_zero(length) / 2;
   if (length >= 16 && length <= kLongestFusedFirstPasses) --radix4Passes;  // two in one sweep
+  if (EndsWithRadix8(length, last)) return radix4Passes;  // the last two in one sweep
   return radix4Passes + (HasLastRadix2(length) && last == LastRadix2::Apply ? 1 : 0);
 }
 
@@ -232,6 +263,11 @@ SplitComplex SplitFft(SplitComplex first, SplitComplex second, std::size_t lengt
     n /= 16, s = 16;
   }
   for (; n >= 4; n /= 4, s *= 4) {
+    if (n == 8 && EndsWithRadix8(length, last)) {
+      LastRadix8Pass(from.re, from.im, to.re, to.im, s, tr, ti);
+      sweep();
+      return from;
+    }
     if (s == 1 && length % 16 == 0 && HasFirstPassAvx2()) {
       FirstRadix4PassAvx2(from.re, from.im, to.re, to.im, length, tr, ti);
     } else if (s == 1) {
