@@ -20,6 +20,10 @@ namespace {
 
 constexpr double kDbPerNeper = 8.685889638065035;  // 20 / ln 10
 constexpr double kMagnitudeFloor = 1e-18;
+// The shortest half-length transform whose work arrays include the caller's dB array (2^20
+// values, 8 MiB): where the memory matters more than the cache sets of an array placed by the
+// caller.
+constexpr std::size_t kShortestSharedDb = std::size_t{1} << 20;
 
 VARDEX_LOOP_BODY double ScaledMagnitude(double re, double im, double scale) {
   return std::sqrt(re * re + im * im) * scale + kMagnitudeFloor;
@@ -113,9 +117,9 @@ VARDEX_VECTOR_PAIR(UnpackMagnitudesWithRadix2,
                     double& nyquist),
                    (y, half, twiddles, db, nyquist))
 
-// In place: the magnitudes are in db.
-void ConvertToDb(double* db, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) db[k] = std::log(db[k]) * kDbPerNeper;
+// db[k] = ln(magnitudes[k]) in dB; magnitudes may be db itself.
+void ConvertToDb(const double* magnitudes, double* db, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) db[k] = std::log(magnitudes[k]) * kDbPerNeper;
 }
 
 // db[N-k] = db[k] for N-k below db.size(), k = 1..M-1: the magnitudes of a real input's
@@ -144,17 +148,18 @@ bool ComputeMagnitudeDb(std::span<const double> taps, int plotWidth, std::span<d
   if (length == 0 || db.empty()) return false;
   const std::size_t count = std::min(db.size(), length);
   if (length == 1) {
-    db[0] = ScaledMagnitude(taps.empty() ? 0.0 : taps[0], 0.0, 1.0);
-    ConvertToDb(db.data(), 1);
+    const double magnitude = ScaledMagnitude(taps.empty() ? 0.0 : taps[0], 0.0, 1.0);
+    ConvertToDb(&magnitude, db.data(), 1);
     return true;
   }
   // The transform ping-pongs between two pairs of arrays (staggered, so that they do not share
   // cache sets); its last radix-2 pass, if any, is folded into the unpacking, which writes the
   // magnitudes into the pair that the transform has finished with. When db can hold the M
-  // magnitudes it is that array, one of the four, and the logarithms are taken in place.
+  // magnitudes of a long transform it is that array, one of the four, and the logarithms are
+  // taken in place (shorter ones keep four arrays of their own, staggered against each other).
   const std::size_t half = length / 2;
   const auto twiddles = TwiddlesForRealLength(length);
-  const bool dbIsWorkArray = db.size() >= half;
+  const bool dbIsWorkArray = db.size() >= half && half >= kShortestSharedDb;
   std::unique_ptr<TransformWorkArrays> work = TakeWorkArrays(half, dbIsWorkArray ? 3 : 4);
   const TransformWorkArrays& arrays = *work;
   double* const magnitudes = dbIsWorkArray ? db.data() : arrays[3];
@@ -170,12 +175,8 @@ bool ComputeMagnitudeDb(std::span<const double> taps, int plotWidth, std::span<d
   } else {
     UnpackMagnitudes(result, half, *twiddles, magnitudes, nyquist);
   }
-  if (!dbIsWorkArray) std::copy_n(magnitudes, count, db.data());
-  ConvertToDb(db.data(), std::min(count, half));
-  if (count > half) {
-    db[half] = nyquist;
-    ConvertToDb(db.data() + half, 1);
-  }
+  ConvertToDb(magnitudes, db.data(), std::min(count, half));
+  if (count > half) ConvertToDb(&nyquist, db.data() + half, 1);
   MirrorUpperHalf(db.data(), length, count);
   ReturnWorkArrays(std::move(work));
   return true;
