@@ -46,7 +46,7 @@ std::pair<size_t, size_t> SampleRange(size_t count, double from, double to) {
 json FrequencySeries(const FilterAnalysis& a, SeriesView view, double from, double to, size_t buckets) {
     const FrequencyResponse& r = a.response;
     const auto [first, last] = GridRange(r, from, to);
-    const BulkArray<double>& shown =
+    const std::span<const double> shown =
         view == SeriesView::Phase ? r.phase : view == SeriesView::GroupDelay ? r.groupDelay : r.magnitude;
     const std::vector<size_t> indices = EnvelopeIndices(shown, first, last, buckets);
     json x = json::array(), db = json::array(), linear = json::array(), phase = json::array(), delay = json::array();

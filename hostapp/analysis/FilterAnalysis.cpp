@@ -26,3 +26,17 @@ std::optional<FilterAnalysis> AnalyseFilter(std::vector<double> taps, ResponseSp
     analysis.figures = MeasureResponse(analysis.response, analysis.taps, analysis.spec, threads);
     return analysis;
 }
+
+std::optional<FilterAnalysis> ReanalyseFilter(const FilterAnalysis& previous, ResponseSpecification spec,
+                                              const std::atomic<bool>* cancel, size_t threads) {
+    if (spec.fs != previous.response.fs) return AnalyseFilter(previous.taps, std::move(spec), cancel, threads);
+    const std::string refusal = AnalysisRefusal(previous.taps, spec);
+    if (!refusal.empty()) throw std::invalid_argument(refusal);
+    FilterAnalysis analysis;
+    analysis.spec = std::move(spec);
+    analysis.taps = previous.taps;
+    analysis.response = previous.response;
+    if (cancel != nullptr && cancel->load()) return std::nullopt;
+    analysis.figures = MeasureResponse(analysis.response, analysis.taps, analysis.spec, threads);
+    return analysis;
+}

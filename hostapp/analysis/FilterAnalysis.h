@@ -26,3 +26,9 @@ std::string AnalysisRefusal(const std::vector<double>& taps, const ResponseSpeci
 // reason when it cannot.
 std::optional<FilterAnalysis> AnalyseFilter(std::vector<double> taps, ResponseSpecification spec,
                                             const std::atomic<bool>* cancel = nullptr, size_t threads = 0);
+
+// The same taps against other requirements: `previous`'s response is kept (shared, not
+// copied) and only the figures are measured again; a whole analysis when the sampling
+// frequency differs. Throws as AnalyseFilter does.
+std::optional<FilterAnalysis> ReanalyseFilter(const FilterAnalysis& previous, ResponseSpecification spec,
+                                              const std::atomic<bool>* cancel = nullptr, size_t threads = 0);

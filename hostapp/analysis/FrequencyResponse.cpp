@@ -135,11 +135,11 @@ bool ComputeFrequencyResponse(std::span<const double> taps, double fs, Frequency
         if (Cancelled(cancel)) return false;
     }
 
-    out.fs = fs;
-    out.taps = n;
-    out.magnitude.resize(points);
-    out.phase.resize(points);
-    out.groupDelay.resize(points);
+    // Fresh arrays, whatever `out` held: its old ones may be shared with copies.
+    auto storage = std::make_shared<BulkArray<double>>(3 * points);
+    double* const magnitudes = storage->data();
+    double* const phases = magnitudes + points;
+    double* const delays = phases + points;
     // Where |H| is this small its argument and the delay are noise (SciPy's rule).
     const double singular = 10.0 * std::numeric_limits<double>::epsilon();
     const double* h = spectrum.data();
@@ -161,14 +161,14 @@ bool ComputeFrequencyResponse(std::span<const double> taps, double fs, Frequency
             const bool scaled = !(power <= std::numeric_limits<double>::max());
             const double magnitude = scaled ? std::abs(value) : std::sqrt(power);
             const double angle = std::arg(value);
-            out.magnitude[k] = magnitude;
+            magnitudes[k] = magnitude;
             if (k > 0) correction += UnwrapCorrection(angle - previous);
             previous = angle;
-            out.phase[k] = angle + correction;
-            if (magnitude < singular) out.groupDelay[k] = 0.0;
-            else if (symmetric) out.groupDelay[k] = middle;
-            else if (scaled) out.groupDelay[k] = middle + (Bin(ramped.data(), k) / value).real();
-            else out.groupDelay[k] = middle + (Bin(ramped.data(), k) * std::conj(value)).real() / power;
+            phases[k] = angle + correction;
+            if (magnitude < singular) delays[k] = 0.0;
+            else if (symmetric) delays[k] = middle;
+            else if (scaled) delays[k] = middle + (Bin(ramped.data(), k) / value).real();
+            else delays[k] = middle + (Bin(ramped.data(), k) * std::conj(value)).real() / power;
         }
         turned[piece] = correction;
     });
@@ -177,8 +177,14 @@ bool ComputeFrequencyResponse(std::span<const double> taps, double fs, Frequency
     for (double& t : turned) lift += std::exchange(t, lift);
     ForEachPiece(points, kPiece, threads, [&](size_t first, size_t end, size_t piece) {
         if (turned[piece] == 0.0) return;
-        for (size_t k = first; k < end; ++k) out.phase[k] += turned[piece];
+        for (size_t k = first; k < end; ++k) phases[k] += turned[piece];
     });
+    out.fs = fs;
+    out.taps = n;
+    out.magnitude = {magnitudes, points};
+    out.phase = {phases, points};
+    out.groupDelay = {delays, points};
+    out.storage = std::move(storage);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <complex>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -13,12 +14,15 @@
 // at least 65 536, as 2^k + 1 so that both ends (0 and fs/2) are on the grid.
 size_t ResponseGridPoints(size_t taps);
 
+// The arrays are made once and never changed: copies share them (a copy costs no copy of
+// millions of values, so an analysis against new requirements can keep the response).
 struct FrequencyResponse {
     double fs = 0.0;
     size_t taps = 0;
-    BulkArray<double> magnitude;   // |H| at f_k = k * fs / (2 (K - 1)), k = 0 .. K - 1
-    BulkArray<double> phase;       // arg H, radians, unwrapped along the grid
-    BulkArray<double> groupDelay;  // samples; 0 where |H| is too small to define it
+    std::span<const double> magnitude;   // |H| at f_k = k * fs / (2 (K - 1)), k = 0 .. K - 1
+    std::span<const double> phase;       // arg H, radians, unwrapped along the grid
+    std::span<const double> groupDelay;  // samples; 0 where |H| is too small to define it
+    std::shared_ptr<const BulkArray<double>> storage;  // what the three views point into
 
     size_t Points() const { return magnitude.size(); }
     double Frequency(size_t k) const { return static_cast<double>(k) * fs / (2.0 * static_cast<double>(Points() - 1)); }

@@ -29,7 +29,7 @@ std::vector<size_t> JointEnvelope(std::span<const double> a, std::span<const dou
     return both;
 }
 
-const BulkArray<double>& Shown(const FrequencyResponse& r, SeriesView view) {
+std::span<const double> Shown(const FrequencyResponse& r, SeriesView view) {
     return view == SeriesView::Phase ? r.phase : view == SeriesView::GroupDelay ? r.groupDelay : r.magnitude;
 }
 

@@ -108,6 +108,8 @@ void LiveAnalysis::Analyse() {
         Job job = std::move(*m_pending);
         m_pending.reset();
         m_running = job.cancel;
+        // New requirements for the taps already analysed (a field being typed in) keep their response.
+        const std::shared_ptr<const FilterAnalysis> previous = m_result.analysis;
         lock.unlock();
 
         ++m_started;
@@ -116,7 +118,9 @@ void LiveAnalysis::Analyse() {
         std::string refusal;
         bool cancelled = false;
         try {
-            std::optional<FilterAnalysis> result = AnalyseFilter(job.taps, job.spec, job.cancel.get());
+            std::optional<FilterAnalysis> result = previous && previous->taps == job.taps
+                                                       ? ReanalyseFilter(*previous, job.spec, job.cancel.get())
+                                                       : AnalyseFilter(job.taps, job.spec, job.cancel.get());
             if (result) analysis = std::make_shared<const FilterAnalysis>(std::move(*result));
             cancelled = !result;
         } catch (const std::invalid_argument& e) {

@@ -153,6 +153,37 @@ TEST(FilterAnalysis, FiguresDoNotDependOnTheThreads) {
     }
 }
 
+TEST(FilterAnalysis, NewRequirementsKeepTheResponseAndMeasureAsAWholeAnalysis) {
+    ResponseSpecification loose;
+    loose.fs = 48000.0;
+    loose.aPass = 1.0;
+    loose.aStop = 20.0;
+    loose.bands = {{BandKind::Pass, 0.0, 4000.0, 0.0}, {BandKind::Stop, 8000.0, 24000.0, 0.0}};
+    ResponseSpecification strict = loose;
+    strict.aStop = 90.0;
+    strict.bands[0].hi = 5000.0;
+    const std::optional<FilterAnalysis> first = AnalyseFilter(LowPass(301), loose);
+    const std::optional<FilterAnalysis> again = ReanalyseFilter(*first, strict);
+    const std::optional<FilterAnalysis> whole = AnalyseFilter(LowPass(301), strict);
+    ASSERT_TRUE(first && again && whole);
+    EXPECT_EQ(again->response.storage, first->response.storage);
+    EXPECT_EQ(again->spec.aStop, 90.0);
+    EXPECT_EQ(again->figures.passGain, whole->figures.passGain);
+    ASSERT_EQ(again->figures.bands.size(), whole->figures.bands.size());
+    for (size_t b = 0; b < whole->figures.bands.size(); ++b) {
+        EXPECT_EQ(again->figures.bands[b].value, whole->figures.bands[b].value) << b;
+        EXPECT_EQ(again->figures.bands[b].met, whole->figures.bands[b].met) << b;
+    }
+    EXPECT_NE(again->figures.bands[1].met, first->figures.bands[1].met);  // 20 dB met, 90 dB missed
+    // Another sampling frequency is another grid: a whole analysis.
+    strict.fs = 44100.0;
+    strict.bands[1].hi = 22050.0;
+    const std::optional<FilterAnalysis> other = ReanalyseFilter(*first, strict);
+    ASSERT_TRUE(other);
+    EXPECT_NE(other->response.storage, first->response.storage);
+    EXPECT_EQ(other->response.fs, 44100.0);
+}
+
 TEST(SeriesEnvelope, LongSeriesKeepEveryPeakWhateverPieceItFallsIn) {
     std::vector<double> values(1000000);
     for (size_t i = 0; i < values.size(); ++i) values[i] = std::sin(0.001 * static_cast<double>(i));

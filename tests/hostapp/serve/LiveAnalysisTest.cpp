@@ -18,14 +18,14 @@ using namespace std::chrono_literals;
 // What the watcher sees: a low pass whose pin block the test swaps.
 class FakeDialog {
 public:
-    void Show(std::vector<double> block, int32_t taps, DesignStatus status = DesignStatus::Ok) {
+    void Show(std::vector<double> block, int32_t taps, DesignStatus status = DesignStatus::Ok, double aStop = 80.0) {
         std::lock_guard lock(m_mutex);
         m_input.block = std::move(block);
         m_input.capacity = static_cast<int32_t>(std::max<size_t>(m_input.block.size(), 1));
         m_input.dialog.type = FilterType::LowPass;
         m_input.dialog.fs = 48000.0;
         m_input.dialog.aPass.value = 0.1;
-        m_input.dialog.aStop.value = 80.0;
+        m_input.dialog.aStop.value = aStop;
         m_input.dialog.edges[0] = {{"2000", 2000.0, true}, EdgeRole::StopBand};
         m_input.dialog.edges[1] = {{"1000", 1000.0, true}, EdgeRole::PassBand};
         m_input.dialog.taps = taps;
@@ -114,6 +114,25 @@ TEST(LiveAnalysis, ADesignThePinDoesNotCarryYetIsWaitedFor) {
     ASSERT_TRUE(WaitFor([&] { return live.Current().version == 3; }, 5s));
     EXPECT_EQ(live.Current().analysis->taps.size(), 63u);
     EXPECT_FALSE(live.Current().pinHoldsDialogDesign);
+}
+
+TEST(LiveAnalysis, NewRequirementsForTheSameTapsKeepTheirResponse) {
+    FakeDialog dialog;
+    dialog.Show(Taps(31), 31);
+    LiveAnalysis live([&] { return dialog.Read(); }, 5);
+    ASSERT_TRUE(WaitFor([&] { return live.Current().version == 1; }));
+    const LiveResult first = live.Current();
+    dialog.Show(Taps(31), 31, DesignStatus::Ok, 20.0);
+    ASSERT_TRUE(WaitFor([&] { return live.Current().version == 2; }));
+    const LiveResult second = live.Current();
+    EXPECT_EQ(second.analysis->response.storage, first.analysis->response.storage);
+    EXPECT_EQ(second.analysis->figures.bands.at(1).limit, 20.0);
+    EXPECT_EQ(first.analysis->figures.bands.at(1).limit, 80.0);
+    // New taps: a new response.
+    dialog.Show(Taps(33), 33, DesignStatus::Ok, 20.0);
+    ASSERT_TRUE(WaitFor([&] { return live.Current().version == 3; }));
+    EXPECT_NE(live.Current().analysis->response.storage, first.analysis->response.storage);
+    EXPECT_EQ(live.Current().analysis->response.taps, 33u);
 }
 
 TEST(LiveAnalysis, ABlockOfZerosIsRefusedWithAReason) {
