@@ -99,23 +99,23 @@ function applyState(state) {
 
 // ---- Pictures of custom windows (the graph) -----------------------------------------
 
-// The host pushes a new picture before the state that names its version: shown from here, it
-// needs no request of its own. A version not pushed (yet) is fetched.
+// The host pushes each new picture before the state that names its version: it is shown as it
+// comes, and a state naming it (or an older one) needs no request. A version not pushed is fetched.
 const pushedPictures = new Map();  // hwnd -> { version, src }
 
 vardexTransport.on('graph', (picture) => {
   pushedPictures.set(picture.h, { version: picture.v, src: `data:image/png;base64,${picture.png}` });
   const shown = view.windows.get(picture.h);
-  if (shown && shown.snap && shown.snap.pixels === picture.v && shown.el.firstChild) {
-    showPicture(shown.el.firstChild, picture.h, picture.v);
+  if (shown && shown.snap && shown.snap.pixels !== null && shown.el.firstChild) {
+    showPicture(shown.el.firstChild, picture.h, shown.snap.pixels);
   }
 });
 
 function showPicture(img, hwnd, version) {
   const pushed = pushedPictures.get(hwnd);
-  const src = pushed && pushed.version === version
-    ? pushed.src : `/api/graph.png?token=${token}&h=${hwnd}&v=${version}`;
-  const key = `${hwnd}:${version}:${src === (pushed && pushed.src) ? 'pushed' : 'fetched'}`;
+  const usePushed = pushed && pushed.version >= version;
+  const src = usePushed ? pushed.src : `/api/graph.png?token=${token}&h=${hwnd}&v=${version}`;
+  const key = usePushed ? `${hwnd}:${pushed.version}:pushed` : `${hwnd}:${version}`;
   if (img.dataset.src !== key) { img.dataset.src = key; img.src = src; }
 }
 

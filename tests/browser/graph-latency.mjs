@@ -4,12 +4,14 @@
 // picture, and to the next animation frame after it. The bare round trips are a request over the
 // page's WebSocket and an HTTP request, each for a route that does nothing (answered "not found"
 // after the token is checked). Prints the figures; asserts nothing.
+// Edits come at a person's pace, VARDEX_LATENCY_SETTLE_MS (default 400) apart.
 // Usage: node graph-latency.mjs /path/to/vardex-host [edits] [taps: 243 or 1000001]
 import { control, launchBrowser, startServe, tempFolder, waitForValue, waitUntil } from './serve.mjs';
 
 const [hostPath, editArg, tapArg] = process.argv.slice(2);
 const edits = Number(editArg || 40);
 const taps = Number(tapArg || 243);
+const settleMs = Number(process.env.VARDEX_LATENCY_SETTLE_MS ?? 400);
 if (!hostPath || !(taps === 243 || taps === 1000001)) {
   console.error('usage: node graph-latency.mjs /path/to/vardex-host [edits] [243|1000001]');
   process.exit(2);
@@ -76,6 +78,9 @@ try {
     await page.keyboard.press('Control+A');
     await page.keyboard.type(plan.f1[i % 2]);
     await page.waitForFunction(() => window.vardex.pending === 0);
+    // At a person's pace: what the last edit set going (the response viewer's requests, the
+    // host's pushes) has settled before the next one.
+    await page.waitForTimeout(settleMs);
     // The listeners are in place before the key goes down.
     await page.evaluate((selector) => {
       const img = document.querySelector(selector);
@@ -117,7 +122,7 @@ try {
   const wsTrip = summary(bare.ws);
   const httpTrip = summary(bare.http);
   const load = summary(loads);
-  console.log(`${shownTaps} taps, ${edits} edits, processing at the block rate (512 at 48000 Hz)`);
+  console.log(`${shownTaps} taps, ${edits} edits ${settleMs} ms apart, processing at the block rate (512 at 48000 Hz)`);
   console.log(`bare round trip over the WebSocket: ${show(wsTrip)}`);
   console.log(`bare round trip over HTTP:          ${show(httpTrip)}`);
   console.log(`Enter to the page asking for it:    ${show(summary(asks))}`);
