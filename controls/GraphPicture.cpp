@@ -24,33 +24,53 @@ int GridSpacing(const GraphLayout& layout) { return layout.plotWidth / 11; }
 
 int LevelRow(const PlotGeometry& geometry, int k) { return kPlotTop - geometry.levelY[k]; }
 
-void DrawGrid(Painter& painter, const PlotGeometry& geometry, const GraphLayout& layout) {
+void DrawFrequencyLines(Painter& painter, const GraphLayout& layout) {
   const vardex::gfx::Pen pen{kGrid};
   const int spacing = GridSpacing(layout);
   for (int i = 1; i <= kFrequencyLabels; ++i) {
     const int x = kPlotLeft + i * spacing;
     painter.DrawLine(pen, {x, kPlotTop + 1}, {x, kPlotTop + layout.plotHeight});
   }
+}
+
+void DrawLevelLines(Painter& painter, const PlotGeometry& geometry, const GraphLayout& layout) {
+  const vardex::gfx::Pen pen{kGrid};
   for (int k = 0; k < kGridLevels; ++k) {
     const int y = LevelRow(geometry, k);
     painter.DrawLine(pen, {kPlotLeft, y}, {kPlotLeft + layout.plotWidth, y});
   }
 }
 
-void DrawLabels(Painter& painter, const PlotGeometry& geometry, const GraphLayout& layout) {
+void DrawGrid(Painter& painter, const PlotGeometry& geometry, const GraphLayout& layout) {
+  DrawFrequencyLines(painter, layout);
+  DrawLevelLines(painter, geometry, layout);
+}
+
+const vardex::gfx::Font kLabelFont{"Arial", 8};
+
+// The labels along the top: the frequencies, "kHz" and "dB".
+void DrawTopLabels(Painter& painter, const GraphLayout& layout) {
   const vardex::gfx::Pen pen{kLabel};
-  const vardex::gfx::Font font{"Arial", 8};
   const int spacing = GridSpacing(layout);
   const auto frequencies = FrequencyLabels(layout.nyquist);
   for (int i = 1; i <= kFrequencyLabels; ++i) {
-    painter.DrawTextOutline(pen, font, frequencies[i - 1], {kPlotLeft + i * spacing, kFrequencyLabelTop});
+    painter.DrawTextOutline(pen, kLabelFont, frequencies[i - 1], {kPlotLeft + i * spacing, kFrequencyLabelTop});
   }
-  painter.DrawTextOutline(pen, font, "kHz", {kPlotLeft + layout.clientWidth - 40, kFrequencyLabelTop});
-  painter.DrawTextOutline(pen, font, "dB", {12, 5});
+  painter.DrawTextOutline(pen, kLabelFont, "kHz", {kPlotLeft + layout.clientWidth - 40, kFrequencyLabelTop});
+  painter.DrawTextOutline(pen, kLabelFont, "dB", {12, 5});
+}
+
+void DrawLevelLabels(Painter& painter, const PlotGeometry& geometry) {
+  const vardex::gfx::Pen pen{kLabel};
   const auto levels = LevelLabels(geometry);
   for (int k = 0; k < kGridLevels; ++k) {
-    painter.DrawTextOutline(pen, font, levels[k], {12, LevelRow(geometry, k)});
+    painter.DrawTextOutline(pen, kLabelFont, levels[k], {12, LevelRow(geometry, k)});
   }
+}
+
+void DrawLabels(Painter& painter, const PlotGeometry& geometry, const GraphLayout& layout) {
+  DrawTopLabels(painter, layout);
+  DrawLevelLabels(painter, geometry);
 }
 
 void DrawFrame(Painter& painter, const GraphLayout& layout) {
@@ -86,6 +106,33 @@ void DrawBackdrop(vardex::gfx::Surface& surface, const PlotGeometry& geometry, c
   DrawFrame(painter, layout);
 }
 
+// What of the backdrop the layout alone decides: the background, the frequency lines and the
+// labels along the top.
+void DrawLayoutLayer(vardex::gfx::Surface& surface, const GraphLayout& layout) {
+  Painter painter(surface);
+  painter.FillRect({kBackground}, 0, 0, layout.clientWidth, layout.clientHeight);
+  DrawFrequencyLines(painter, layout);
+  DrawTopLabels(painter, layout);
+}
+
+// The rest, over the layout layer: level lines, level labels, frame. DrawBackdrop draws the level
+// lines before the top labels; drawn after them here, they give the same pixels as long as every
+// level lies on or below the plot's top line, well clear of the labels above it (8-pixel text from
+// row 5 or 7 ends above row 17).
+bool LevelsBelowTopLabels(const PlotGeometry& geometry) {
+  for (int k = 0; k < kGridLevels; ++k) {
+    if (LevelRow(geometry, k) < kPlotTop) return false;
+  }
+  return true;
+}
+
+void DrawLevelLayer(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout) {
+  Painter painter(surface);
+  DrawLevelLines(painter, geometry, layout);
+  DrawLevelLabels(painter, geometry);
+  DrawFrame(painter, layout);
+}
+
 bool SameLayout(const GraphLayout& a, const GraphLayout& b) {
   return a.clientWidth == b.clientWidth && a.clientHeight == b.clientHeight && a.plotWidth == b.plotWidth &&
          a.plotHeight == b.plotHeight && a.nyquist == b.nyquist;
@@ -109,6 +156,18 @@ bool PlotBackdrop::Matches(const vardex::gfx::Surface& surface, const PlotGeomet
          SameLayout(layout_, layout) && levelDb_ == geometry.levelDb && levelY_ == geometry.levelY;
 }
 
+bool PlotBackdrop::LayoutLayerFor(const vardex::gfx::Surface& surface, const GraphLayout& layout) {
+  const bool kept = layoutLayer_ && layoutLayer_->Width() == surface.Width() &&
+                    layoutLayer_->Height() == surface.Height() && SameLayout(layerLayout_, layout);
+  if (!kept) {
+    vardex::gfx::Surface layer(surface.Width(), surface.Height());
+    DrawLayoutLayer(layer, layout);
+    layoutLayer_ = std::move(layer);
+    layerLayout_ = layout;
+  }
+  return true;
+}
+
 void PlotBackdrop::DrawInto(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout) {
   if (!CoversSurface(surface, layout)) {
     DrawBackdrop(surface, geometry, layout);  // pixels outside the picture stay as they are
@@ -116,7 +175,11 @@ void PlotBackdrop::DrawInto(vardex::gfx::Surface& surface, const PlotGeometry& g
   }
   if (!Matches(surface, geometry, layout)) {
     vardex::gfx::Surface fresh(surface.Width(), surface.Height());
-    DrawBackdrop(fresh, geometry, layout);
+    if (LevelsBelowTopLabels(geometry) && LayoutLayerFor(surface, layout) && fresh.CopyPixelsFrom(*layoutLayer_)) {
+      DrawLevelLayer(fresh, geometry, layout);
+    } else {
+      DrawBackdrop(fresh, geometry, layout);
+    }
     pixels_ = std::move(fresh);
     layout_ = layout;
     levelDb_ = geometry.levelDb;

@@ -38,13 +38,20 @@ void DrawPlot(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const
 // Everything DrawPlot renders before the curve (background, grid, labels, frame), kept from the
 // last drawing: a redraw with the same layout and grid levels copies it and strokes only the
 // curve. The pixels are the same as DrawPlot's, since the curve is drawn last over the same bits.
+// New levels on the same layout start from the kept part that the layout alone decides (the
+// background, the frequency lines and labels), so that only the levels' lines and labels and the
+// frame are drawn again.
 class PlotBackdrop {
  public:
   void DrawInto(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout);
 
  private:
   bool Matches(const vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout) const;
+  // Makes layoutLayer_ the layout's part of the picture for a surface of this size.
+  bool LayoutLayerFor(const vardex::gfx::Surface& surface, const GraphLayout& layout);
 
+  std::optional<vardex::gfx::Surface> layoutLayer_;
+  GraphLayout layerLayout_;
   std::optional<vardex::gfx::Surface> pixels_;
   GraphLayout layout_;
   std::array<double, kGridLevels> levelDb_{};

@@ -58,6 +58,23 @@ void BM_GraphRedraw(benchmark::State& state) {
     }
 }
 
+// A redraw after a new design on the same axes, as an edit makes it: new grid levels each time.
+void BM_GraphRedrawNewLevels(benchmark::State& state) {
+    Picture picture;
+    std::vector<double> shorter(243);
+    vardex::design::IdealLowHigh(shorter, 1, 2 * vardex::design::kPi * 2500.0 / 48000.0);
+    const vardex::controls::PlotGeometry other = vardex::controls::ComputePlotPoints(
+        vardex::controls::ComputeMagnitudeDb(shorter, picture.layout.plotWidth), picture.layout.plotWidth,
+        picture.layout.plotHeight);
+    vardex::controls::PlotBackdrop backdrop;
+    bool flip = false;
+    for (auto _ : state) {
+        vardex::controls::DrawPlot(picture.surface, flip ? other : picture.geometry, picture.layout, backdrop);
+        flip = !flip;
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_GraphPng(benchmark::State& state) {
     Picture picture;
     vardex::controls::DrawPlot(picture.surface, picture.geometry, picture.layout);
@@ -95,6 +112,7 @@ void RegisterPngPair() {
 
 BENCHMARK(BM_GraphDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphRedrawNewLevels)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphPng)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphDrawAndPng)->Unit(benchmark::kMicrosecond);
 

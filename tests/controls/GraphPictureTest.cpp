@@ -270,6 +270,30 @@ TEST(GraphPicture, TheKeptBackdropGivesTheSamePixelsAsAWholeDrawing) {
   }
 }
 
+// New levels on a kept layout draw only the levels' part over the layout's: still DrawPlot's
+// pixels, design after design, and also for levels above the plot's top line (a filter of huge
+// gain, whose top levels reach into the labels along the top: it takes the whole drawing).
+TEST(GraphPicture, NewLevelsOverTheKeptLayoutGiveTheSamePixelsAsAWholeDrawing) {
+  std::vector<PlotGeometry> designs;
+  for (size_t length : {243, 201, 121, 61, 31, 15, 7}) {
+    std::vector<double> taps = LowPassTaps();
+    taps.resize(length);
+    designs.push_back(GeometryOf(taps));
+  }
+  std::vector<double> gain = LowPassTaps();
+  for (double& tap : gain) tap *= 1e12;  // a pass band far above 0 dB
+  designs.push_back(GeometryOf(gain));
+  ASSERT_LT(kPlotTop - designs.back().levelY[kGridLevels - 1], kPlotTop) << "the gain's top level stays below the top line";
+  designs.push_back(GeometryOf({1.0}));  // flat
+  designs.push_back(designs.front());
+  PlotBackdrop backdrop;
+  Surface surface(kLayout.clientWidth, kLayout.clientHeight);
+  for (size_t i = 0; i < designs.size(); ++i) {
+    DrawPlot(surface, designs[i], kLayout, backdrop);
+    EXPECT_TRUE(SamePixels(surface, Render(designs[i]))) << "design " << i;
+  }
+}
+
 TEST(GraphPicture, TheEmptyPictureIsPlainBackground) {
   Surface surface(kLayout.clientWidth, kLayout.clientHeight);
   DrawEmptyPicture(surface, kLayout);
