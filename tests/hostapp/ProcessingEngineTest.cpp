@@ -1,5 +1,6 @@
-// ProcessingEngine: start, stop and a new rate take effect within 50 ms whatever the block
-// period (a block of 2^20 samples, a rate of 1 Hz); a period over a second is still kept.
+// ProcessingEngine: start, stop and a new rate take effect at once whatever the block period
+// (a block of 2^20 samples, a rate of 1 Hz: periods of 21 s to 12 days); a period over a second
+// is still kept.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,7 +14,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kPrompt = std::chrono::milliseconds(50);
+// "At once": well under the shortest of the periods waited for (21 s), with room for a
+// sanitizer's build on a loaded machine; a wait for the period would take 21 s or more.
+constexpr auto kPrompt = std::chrono::seconds(2);
 
 // Pumps the UI thread until done() or the timeout; returns whether done() held.
 template <typename Done>
