@@ -1,68 +1,23 @@
-// FrequencyResponse: in-place real-input FFTs of h[n] and (n - M) h[n] on a zero-padded
-// power-of-two length, kept plans, and the per-point work in pieces on a few threads.
+// FrequencyResponse: the zero-padded transforms of h[n] and (n - M) h[n] (PaddedSpectrum), and
+// the per-point work in pieces on a few threads.
 #include "hostapp/analysis/FrequencyResponse.h"
-
-#include <fftw3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "hostapp/analysis/ParallelPieces.h"
-#include "hostapp/fftw/FftwPlanner.h"
+#include "hostapp/analysis/PaddedSpectrum.h"
 
 namespace {
 
 constexpr size_t kMinPoints = 65536;
 constexpr size_t kPointsPerTap = 16;
 constexpr size_t kPiece = size_t{1} << 16;
-constexpr size_t kKeptPlans = 2;
-
-using Plan = std::shared_ptr<std::remove_pointer_t<fftw_plan>>;
-
-struct KeptPlan {
-    size_t length = 0;
-    size_t threads = 0;
-    Plan plan;
-};
-
-// Planning a transform of millions of points (its twiddle factors) takes longer than running
-// it, and edits keep the length, so the last plans made are kept. Guarded by the planner
-// lock; never destroyed, so no plan outlives the lock at exit.
-std::vector<KeptPlan>& KeptPlans() {
-    static auto* plans = new std::vector<KeptPlan>();
-    return *plans;
-}
-
-// An in-place real-to-complex plan of `length` points, made on `buffer` (2 (length / 2 + 1)
-// doubles of a BulkArray, as every buffer it later runs on: the same alignment).
-Plan ForwardPlan(size_t length, size_t threads, double* buffer) {
-    Plan evicted;  // destroyed after the lock is released: its deleter takes the lock
-    const FftwPlannerLock lock(static_cast<int>(threads));
-    std::vector<KeptPlan>& kept = KeptPlans();
-    const auto found = std::find_if(kept.begin(), kept.end(),
-                                    [&](const KeptPlan& p) { return p.length == length && p.threads == threads; });
-    if (found != kept.end()) {
-        std::rotate(kept.begin(), found, found + 1);
-        return kept.front().plan;
-    }
-    fftw_plan made = fftw_plan_dft_r2c_1d(static_cast<int>(length), buffer, reinterpret_cast<fftw_complex*>(buffer),
-                                          FFTW_ESTIMATE);
-    if (made == nullptr) throw std::bad_alloc();
-    Plan plan(made, [](fftw_plan p) {
-        const FftwPlannerLock destroying;
-        fftw_destroy_plan(p);
-    });
-    if (kept.size() == kKeptPlans) {
-        evicted = std::move(kept.back().plan);
-        kept.pop_back();
-    }
-    kept.insert(kept.begin(), KeptPlan{length, threads, plan});
-    return plan;
-}
 
 bool Cancelled(const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
 
@@ -76,16 +31,6 @@ double UnwrapCorrection(double step) {
     wrapped -= pi;
     if (wrapped == -pi && step > 0.0) wrapped = pi;
     return wrapped - step;
-}
-
-std::complex<double> Bin(const double* spectrum, size_t k) { return {spectrum[2 * k], spectrum[2 * k + 1]}; }
-
-// The zero-padded taps, weighted by `weight(i)`, written by pieces.
-template <typename Weight>
-void FillPadded(double* buffer, size_t size, std::span<const double> taps, size_t threads, const Weight& weight) {
-    ForEachPiece(size, 4 * kPiece, threads, [&](size_t first, size_t end, size_t) {
-        for (size_t i = first; i < end; ++i) buffer[i] = i < taps.size() ? weight(i) * taps[i] : 0.0;
-    });
 }
 
 }  // namespace
@@ -118,22 +63,16 @@ bool ComputeFrequencyResponse(std::span<const double> taps, double fs, Frequency
     const size_t n = taps.size();
     const size_t points = ResponseGridPoints(n);
     const size_t length = 2 * (points - 1);
-    const size_t doubles = 2 * points;  // an in-place transform's room for its points complex outputs
     if (threads == 0) threads = AnalysisThreads(points);
     // Centring the ramp on the middle tap keeps n h[n] small; tau = M + Re(Hc / H).
     const double middle = (static_cast<double>(n) - 1.0) / 2.0;
     const bool symmetric = HasLinearPhaseSymmetry(taps);
 
-    BulkArray<double> spectrum(doubles), ramped(symmetric ? 0 : doubles);
-    const Plan plan = ForwardPlan(length, threads, spectrum.data());
-    FillPadded(spectrum.data(), doubles, taps, threads, [](size_t) { return 1.0; });
-    fftw_execute_dft_r2c(plan.get(), spectrum.data(), reinterpret_cast<fftw_complex*>(spectrum.data()));
+    const PaddedSpectrum spectrum(taps, length, threads);
     if (Cancelled(cancel)) return false;
-    if (!symmetric) {
-        FillPadded(ramped.data(), doubles, taps, threads, [&](size_t i) { return static_cast<double>(i) - middle; });
-        fftw_execute_dft_r2c(plan.get(), ramped.data(), reinterpret_cast<fftw_complex*>(ramped.data()));
-        if (Cancelled(cancel)) return false;
-    }
+    const std::optional<PaddedSpectrum> ramped =
+        symmetric ? std::nullopt : std::optional<PaddedSpectrum>(std::in_place, taps, length, threads, middle);
+    if (Cancelled(cancel)) return false;
 
     // Fresh arrays, whatever `out` held: its old ones may be shared with copies.
     auto storage = std::make_shared<BulkArray<double>>(3 * points);
@@ -142,7 +81,6 @@ bool ComputeFrequencyResponse(std::span<const double> taps, double fs, Frequency
     double* const delays = phases + points;
     // Where |H| is this small its argument and the delay are noise (SciPy's rule).
     const double singular = 10.0 * std::numeric_limits<double>::epsilon();
-    const double* h = spectrum.data();
     // Each piece's phase unwrapped on its own; then each is lifted by the corrections of all before it.
     std::vector<double> turned(PieceCount(points, kPiece), 0.0);
     std::atomic<bool> stopped{false};
@@ -151,10 +89,10 @@ bool ComputeFrequencyResponse(std::span<const double> taps, double fs, Frequency
             stopped = true;
             return;
         }
-        double previous = first == 0 ? 0.0 : std::arg(Bin(h, first - 1));
+        double previous = first == 0 ? 0.0 : std::arg(spectrum.Bin(first - 1));
         double correction = 0.0;
         for (size_t k = first; k < end; ++k) {
-            const std::complex<double> value = Bin(h, k);
+            const std::complex<double> value = spectrum.Bin(k);
             // sqrt of the power is faster than hypot and a complex division, which only
             // huge taps need, whose power is beyond the largest double.
             const double power = std::norm(value);
@@ -167,8 +105,8 @@ bool ComputeFrequencyResponse(std::span<const double> taps, double fs, Frequency
             phases[k] = angle + correction;
             if (magnitude < singular) delays[k] = 0.0;
             else if (symmetric) delays[k] = middle;
-            else if (scaled) delays[k] = middle + (Bin(ramped.data(), k) / value).real();
-            else delays[k] = middle + (Bin(ramped.data(), k) * std::conj(value)).real() / power;
+            else if (scaled) delays[k] = middle + (ramped->Bin(k) / value).real();
+            else delays[k] = middle + (ramped->Bin(k) * std::conj(value)).real() / power;
         }
         turned[piece] = correction;
     });

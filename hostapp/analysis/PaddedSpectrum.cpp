@@ -1,0 +1,139 @@
+// PaddedSpectrum: one in-place real FFTW transform, or P/2 + 1 short complex ones of the rotated
+// taps side by side; the plans made are kept, as edits keep the length.
+#include "hostapp/analysis/PaddedSpectrum.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <numbers>
+#include <type_traits>
+#include <vector>
+
+#include "hostapp/analysis/ParallelPieces.h"
+#include "hostapp/fftw/FftwPlanner.h"
+
+namespace {
+
+constexpr size_t kPiece = size_t{1} << 16;
+constexpr size_t kKeptPlans = 3;
+constexpr size_t kFineBits = 12;  // e^(-2 pi i j / L) as a coarse and a fine table's product
+
+using Plan = std::shared_ptr<std::remove_pointer_t<fftw_plan>>;
+
+struct KeptEntry {
+    size_t length = 0;  // the real transform's length, or Q of the short ones
+    size_t count = 0;   // 0 for the real transform, else how many short ones
+    size_t threads = 0;
+    Plan plan;
+};
+
+// Planning a transform of millions of points takes longer than running it, and edits keep the
+// length, so the last plans made are kept. Guarded by the planner lock; never destroyed, so no
+// plan outlives the lock at exit.
+std::vector<KeptEntry>& KeptPlans() {
+    static auto* plans = new std::vector<KeptEntry>();
+    return *plans;
+}
+
+// A kept plan of (length, count, threads), or one that `make` makes (on the caller's buffer:
+// every buffer it later runs on is a BulkArray, aligned the same way).
+template <typename Make>
+Plan KeptOrMadePlan(size_t length, size_t count, size_t threads, const Make& make) {
+    Plan evicted;  // destroyed after the lock is released: its deleter takes the lock
+    const FftwPlannerLock lock(static_cast<int>(threads));
+    std::vector<KeptEntry>& kept = KeptPlans();
+    const auto found = std::find_if(kept.begin(), kept.end(), [&](const KeptEntry& p) {
+        return p.length == length && p.count == count && p.threads == threads;
+    });
+    if (found != kept.end()) {
+        std::rotate(kept.begin(), found, found + 1);
+        return kept.front().plan;
+    }
+    fftw_plan made = make();
+    if (made == nullptr) throw std::bad_alloc();
+    Plan plan(made, [](fftw_plan p) {
+        const FftwPlannerLock destroying;
+        fftw_destroy_plan(p);
+    });
+    if (kept.size() == kKeptPlans) {
+        evicted = std::move(kept.back().plan);
+        kept.pop_back();
+    }
+    kept.insert(kept.begin(), KeptEntry{length, count, threads, plan});
+    return plan;
+}
+
+double Weighted(std::span<const double> taps, size_t n, const std::optional<double>& rampCentre) {
+    return rampCentre ? (static_cast<double>(n) - *rampCentre) * taps[n] : taps[n];
+}
+
+// e^(-2 pi i f) for f = index / steps.
+std::complex<double> Turn(size_t index, size_t steps) {
+    const double angle = -2.0 * std::numbers::pi * (static_cast<double>(index) / static_cast<double>(steps));
+    return {std::cos(angle), std::sin(angle)};
+}
+
+}  // namespace
+
+PaddedSpectrum::PaddedSpectrum(std::span<const double> taps, size_t length, size_t threads,
+                               std::optional<double> rampCentre)
+    : m_length(length) {
+    if (length >= kPaddedSplitLength && taps.size() <= length / 4) ShortTransforms(taps, threads, rampCentre);
+    else OneTransform(taps, threads, rampCentre);
+}
+
+void PaddedSpectrum::OneTransform(std::span<const double> taps, size_t threads, std::optional<double> rampCentre) {
+    const size_t doubles = m_length + 2;  // room in place for the length / 2 + 1 complex bins
+    m_storage.resize(doubles);
+    double* const data = m_storage.data();
+    const int length = static_cast<int>(m_length);
+    const Plan plan = KeptOrMadePlan(m_length, 0, threads, [&] {
+        return fftw_plan_dft_r2c_1d(length, data, reinterpret_cast<fftw_complex*>(data), FFTW_ESTIMATE);
+    });
+    ForEachPiece(doubles, 4 * kPiece, threads, [&](size_t first, size_t end, size_t) {
+        for (size_t n = first; n < end; ++n) data[n] = n < taps.size() ? Weighted(taps, n, rampCentre) : 0.0;
+    });
+    fftw_execute_dft_r2c(plan.get(), data, reinterpret_cast<fftw_complex*>(data));
+    m_data = data;
+}
+
+void PaddedSpectrum::ShortTransforms(std::span<const double> taps, size_t threads, std::optional<double> rampCentre) {
+    m_short = std::bit_ceil(std::max<size_t>(taps.size(), 2));
+    m_split = m_length / m_short;
+    m_splitShift = static_cast<size_t>(std::countr_zero(m_split));
+    const size_t residues = m_split / 2 + 1;
+    m_storage.resize(2 * residues * m_short);
+    double* const data = m_storage.data();
+    const int size = static_cast<int>(m_short), count = static_cast<int>(residues);
+    const Plan plan = KeptOrMadePlan(m_short, residues, threads, [&] {
+        auto* inPlace = reinterpret_cast<fftw_complex*>(data);
+        return fftw_plan_many_dft(1, &size, count, inPlace, nullptr, 1, size, inPlace, nullptr, 1, size, FFTW_FORWARD,
+                                  FFTW_ESTIMATE);
+    });
+
+    // e^(-2 pi i j / L) = coarse[j >> kFineBits] * fine[j & (2^kFineBits - 1)]
+    const size_t fineSize = size_t{1} << kFineBits, coarseSize = m_length >> kFineBits;
+    std::vector<std::complex<double>> fine(fineSize), coarse(coarseSize);
+    for (size_t f = 0; f < fineSize; ++f) fine[f] = Turn(f, m_length);
+    for (size_t c = 0; c < coarseSize; ++c) coarse[c] = Turn(c, coarseSize);
+
+    const size_t mask = m_length - 1, shortSize = m_short;
+    ForEachPiece(residues * shortSize, kPiece, threads, [&](size_t first, size_t end, size_t) {
+        for (size_t i = first; i < end; ++i) {
+            const size_t r = i / shortSize, n = i % shortSize;
+            std::complex<double> value = 0.0;
+            if (n < taps.size()) {
+                const size_t j = (r * n) & mask;
+                value = Weighted(taps, n, rampCentre) * (coarse[j >> kFineBits] * fine[j & (fineSize - 1)]);
+            }
+            data[2 * i] = value.real();
+            data[2 * i + 1] = value.imag();
+        }
+    });
+    fftw_execute_dft(plan.get(), reinterpret_cast<fftw_complex*>(data), reinterpret_cast<fftw_complex*>(data));
+    m_data = data;
+}
