@@ -2,12 +2,12 @@
 // would (mouse, keyboard, wheel) against a live host with processing running.
 // Usage: node run.mjs /path/to/vardex-host
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
-  control, controlState, launchBrowser, startServe, tempFolder, waitForValue, waitUntil,
+  control, controlState, launchBrowser, waitForValue, waitUntil, withServedPage,
 } from './serve.mjs';
 
 const hostPath = process.argv[2] || process.env.VARDEX_HOST;
@@ -16,7 +16,6 @@ if (!hostPath) {
   process.exit(2);
 }
 // Screenshots of failed tests go beside the build's bin folder.
-const failures = path.join(path.dirname(path.dirname(path.resolve(hostPath))), 'browser-failures');
 
 const ID = {
   format: 6000, f2: 6005, length: 6006, f1: 6007, bypass: 6008, aPass: 6009, aStop: 6010, filtLen: 6011,
@@ -29,29 +28,10 @@ let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
-// Runs body against a fresh server in a fresh folder and a fresh page; on
-// failure the page is saved as a screenshot.
+// Runs body against a fresh server, folder and page, once the dialog shows its first design.
 function dialogTest(name, body) {
-  it(name, async () => {
-    const cwd = tempFolder();
-    const server = await startServe(hostPath, { cwd });
-    const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
-    const page = await context.newPage();
-    try {
-      await page.goto(server.url);
-      await waitForValue(page, ID.filtLen, '243');
-      await body({ page, server, cwd });
-    } catch (error) {
-      mkdirSync(failures, { recursive: true });
-      const file = path.join(failures, name.replace(/[^a-z0-9]+/gi, '-') + '.png');
-      await page.screenshot({ path: file, fullPage: true }).catch(() => {});
-      error.message += `\n(screenshot: ${file})\n--- server stderr ---\n${server.stderr()}`;
-      throw error;
-    } finally {
-      await context.close();
-      await server.stop();
-    }
-  });
+  const ready = (page) => waitForValue(page, ID.filtLen, '243');
+  it(name, () => withServedPage(browser, hostPath, { name, viewport: { width: 1400, height: 900 }, ready }, body));
 }
 
 async function typeInto(page, id, text) {

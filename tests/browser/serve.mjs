@@ -1,7 +1,7 @@
 // Helpers of the browser tests: start `vardex-host serve` in a folder of its own,
 // launch Debian's chromium through playwright-core, and read the dialog's controls.
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -99,5 +99,31 @@ export async function waitUntil(page, what, predicate, arg, timeout = 15000) {
     await page.waitForFunction(predicate, arg, { timeout });
   } catch (error) {
     throw new Error(`the page never showed ${what}`);
+  }
+}
+
+// Runs `body({ page, server, cwd })` against a fresh server in a fresh folder and a fresh page of
+// `browser`, once `ready(page)` has resolved. On a failure the page is saved as a screenshot
+// `name`.png in browser-failures/ beside the build's bin/, and the server's stderr is added to
+// the error.
+export async function withServedPage(browser, hostPath, { name, viewport, ready }, body) {
+  const cwd = tempFolder();
+  const server = await startServe(hostPath, { cwd });
+  const context = await browser.newContext({ viewport });
+  const page = await context.newPage();
+  try {
+    await page.goto(server.url);
+    await ready(page);
+    await body({ page, server, cwd });
+  } catch (error) {
+    const failures = path.join(path.dirname(path.dirname(path.resolve(hostPath))), 'browser-failures');
+    mkdirSync(failures, { recursive: true });
+    const file = path.join(failures, name.replace(/[^a-z0-9]+/gi, '-') + '.png');
+    await page.screenshot({ path: file, fullPage: true }).catch(() => {});
+    error.message += `\n(screenshot: ${file})\n--- server stderr ---\n${server.stderr()}`;
+    throw error;
+  } finally {
+    await context.close();
+    await server.stop();
   }
 }

@@ -3,18 +3,15 @@
 // Usage: node viewer.mjs /path/to/vardex-host
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
 import http from 'node:http';
-import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { control, controlState, launchBrowser, startServe, tempFolder, waitForValue, waitUntil } from './serve.mjs';
+import { control, controlState, launchBrowser, tempFolder, waitForValue, waitUntil, withServedPage } from './serve.mjs';
 
 const hostPath = process.argv[2] || process.env.VARDEX_HOST;
 if (!hostPath) {
   console.error('usage: node viewer.mjs /path/to/vardex-host');
   process.exit(2);
 }
-const failures = path.join(path.dirname(path.dirname(path.resolve(hostPath))), 'browser-failures');
 const ID = { f2: 6005, f1: 6007, aPass: 6009, aStop: 6010, filtLen: 6011, status: 6024 };
 
 let browser;
@@ -22,26 +19,11 @@ before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
 function viewerTest(name, body) {
-  it(name, async () => {
-    const server = await startServe(hostPath, { cwd: tempFolder() });
-    const context = await browser.newContext({ viewport: { width: 1600, height: 1000 } });
-    const page = await context.newPage();
-    try {
-      await page.goto(server.url);
-      await waitForValue(page, ID.filtLen, '243');
-      await waitForDrawn(page, (v) => v.summary && v.summary.analysis.taps === 243);
-      await body({ page, server });
-    } catch (error) {
-      mkdirSync(failures, { recursive: true });
-      const file = path.join(failures, 'viewer-' + name.replace(/[^a-z0-9]+/gi, '-') + '.png');
-      await page.screenshot({ path: file, fullPage: true }).catch(() => {});
-      error.message += `\n(screenshot: ${file})\n--- server stderr ---\n${server.stderr()}`;
-      throw error;
-    } finally {
-      await context.close();
-      await server.stop();
-    }
-  });
+  const ready = async (page) => {
+    await waitForValue(page, ID.filtLen, '243');
+    await waitForDrawn(page, (v) => v.summary && v.summary.analysis.taps === 243);
+  };
+  it(name, () => withServedPage(browser, hostPath, { name: `viewer-${name}`, viewport: { width: 1600, height: 1000 }, ready }, body));
 }
 
 // Waits until the viewer has drawn the newest analysis and `check` holds for it.
