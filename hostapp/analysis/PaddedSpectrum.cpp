@@ -79,10 +79,15 @@ std::complex<double> Turn(size_t index, size_t steps) {
 
 }  // namespace
 
+bool TakenApart(size_t taps, size_t length) {
+    return (length >= kPaddedSplitLength && taps <= length / 4) ||
+           (length >= kPaddedSplitShortLength && taps <= length / kPaddedSplitShortRatio);
+}
+
 PaddedSpectrum::PaddedSpectrum(std::span<const double> taps, size_t length, size_t threads,
                                std::optional<double> rampCentre)
     : m_length(length) {
-    if (length >= kPaddedSplitLength && taps.size() <= length / 4) ShortTransforms(taps, threads, rampCentre);
+    if (TakenApart(taps.size(), length)) ShortTransforms(taps, threads, rampCentre);
     else OneTransform(taps, threads, rampCentre);
 }
 
@@ -121,17 +126,18 @@ void PaddedSpectrum::ShortTransforms(std::span<const double> taps, size_t thread
     for (size_t f = 0; f < fineSize; ++f) fine[f] = Turn(f, m_length);
     for (size_t c = 0; c < coarseSize; ++c) coarse[c] = Turn(c, coarseSize);
 
-    const size_t mask = m_length - 1, shortSize = m_short;
-    ForEachPiece(residues * shortSize, kPiece, threads, [&](size_t first, size_t end, size_t) {
-        for (size_t i = first; i < end; ++i) {
-            const size_t r = i / shortSize, n = i % shortSize;
-            std::complex<double> value = 0.0;
-            if (n < taps.size()) {
-                const size_t j = (r * n) & mask;
-                value = Weighted(taps, n, rampCentre) * (coarse[j >> kFineBits] * fine[j & (fineSize - 1)]);
+    // Each piece turns whole residues: row r holds x[n] e^(-2 pi i r n / L), then zeros up to Q.
+    const size_t mask = m_length - 1, shortSize = m_short, used = taps.size();
+    ForEachPiece(residues, std::max<size_t>(1, kPiece / shortSize), threads, [&](size_t first, size_t end, size_t) {
+        for (size_t r = first; r < end; ++r) {
+            double* const row = data + 2 * r * shortSize;
+            for (size_t n = 0, j = 0; n < used; ++n, j = (j + r) & mask) {
+                const std::complex<double> value =
+                    Weighted(taps, n, rampCentre) * (coarse[j >> kFineBits] * fine[j & (fineSize - 1)]);
+                row[2 * n] = value.real();
+                row[2 * n + 1] = value.imag();
             }
-            data[2 * i] = value.real();
-            data[2 * i + 1] = value.imag();
+            std::fill(row + 2 * used, row + 2 * shortSize, 0.0);
         }
     });
     fftw_execute_dft(plan.get(), reinterpret_cast<fftw_complex*>(data), reinterpret_cast<fftw_complex*>(data));

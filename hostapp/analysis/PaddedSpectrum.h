@@ -9,9 +9,17 @@
 
 #include "hostapp/analysis/BulkArray.h"
 
-// Transforms of this length and longer are taken apart (below); shorter ones are one real
-// transform.
+// Transforms of this length and longer are taken apart (below) when the taps fill at most a
+// quarter of them. Shorter ones are taken apart when the taps fill at most 1/64 of a length from
+// 2^16: planning FFTW's one real transform of 2^17 points costs a fresh process more (about 10 ms)
+// than the whole analysis of a few hundred taps, and with kept plans the short transforms are
+// still as fast. The rest are one real transform.
 inline constexpr size_t kPaddedSplitLength = size_t{1} << 22;
+inline constexpr size_t kPaddedSplitShortLength = size_t{1} << 16;
+inline constexpr size_t kPaddedSplitShortRatio = 64;
+
+// Whether the transform of `taps` taps padded to `length` points is taken apart.
+bool TakenApart(size_t taps, size_t length);
 
 // Bins 0 .. length/2 of the real transform of `length` points (a power of two, at least 2 and
 // at least 2 taps.size()) whose first values are x[n] = taps[n], or (n - *rampCentre) taps[n]

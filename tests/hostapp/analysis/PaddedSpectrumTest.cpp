@@ -45,6 +45,8 @@ TEST(PaddedSpectrum, TakenApartItGivesTheBinsOfTheWholeTransform) {
         {70001, size_t{1} << 22, true},    // the ramped taps of the group delay
         {131072, size_t{1} << 23, false},  // taps that fill Q exactly
         {3, size_t{1} << 22, false},       // a few taps: Q = 4, P = 2^20
+        {243, size_t{1} << 17, false},     // the analysis grid of a short filter: Q = 256, P = 512
+        {1001, size_t{1} << 17, true},     // Q = 1024, P = 128
     };
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
@@ -75,6 +77,15 @@ TEST(PaddedSpectrum, TakenApartItGivesTheBinsOfTheWholeTransform) {
                 << "taps " << c.taps << " length " << c.length << " bin " << k;
         }
     }
+}
+
+TEST(PaddedSpectrum, TakesApartWhereTheTapsFillLittleOfTheLength) {
+    EXPECT_TRUE(TakenApart(243, size_t{1} << 17));
+    EXPECT_TRUE(TakenApart(size_t{1} << 11, size_t{1} << 17));
+    EXPECT_FALSE(TakenApart((size_t{1} << 11) + 1, size_t{1} << 17));  // P = 32
+    EXPECT_FALSE(TakenApart(3, size_t{1} << 15));
+    EXPECT_TRUE(TakenApart(size_t{1} << 20, size_t{1} << 22));
+    EXPECT_FALSE(TakenApart((size_t{1} << 20) + 1, size_t{1} << 22));
 }
 
 TEST(PaddedSpectrum, ShortTransformsAreOneTransform) {
