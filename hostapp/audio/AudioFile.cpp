@@ -1,15 +1,24 @@
 // AudioInput and AudioOutput on libsndfile.
 #include "hostapp/audio/AudioFile.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "hostapp/core/LoadedLibrary.h"
+#include "hostapp/sndfile/SndfileLibrary.h"
+
 namespace {
 
 SNDFILE* File(void* file) { return static_cast<SNDFILE*>(file); }
+
+const SndfileLibrary& Sf() {
+    try {
+        return Sndfile();
+    } catch (const LoadedLibrary::Unavailable& e) {
+        throw AudioError{"cannot read or write audio files: " + e.message};
+    }
+}
 
 // Bits of the integer grid a sample format stores, 0 for floating-point and lossy formats.
 int IntegerBits(int format) {
@@ -38,7 +47,7 @@ int IntegerBits(int format) {
 std::string FormatName(int format, int mask) {
     SF_FORMAT_INFO info{};
     info.format = format & mask;
-    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) != 0 || !info.name) return "unknown";
+    if (Sf().command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) != 0 || !info.name) return "unknown";
     return info.name;
 }
 
@@ -46,8 +55,8 @@ std::string FormatName(int format, int mask) {
 
 AudioInput::AudioInput(const std::string& path) : m_path(path) {
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) throw AudioError{path + " is not an audio file that can be read: " + sf_strerror(nullptr)};
+    SNDFILE* file = Sf().open(path.c_str(), SFM_READ, &info);
+    if (!file) throw AudioError{path + " is not an audio file that can be read: " + Sf().strerror(nullptr)};
     m_file = file;
     m_info.frames = info.frames == SF_COUNT_MAX ? -1 : info.frames;  // a stream that does not say its length
     m_info.channels = info.channels;
@@ -57,22 +66,22 @@ AudioInput::AudioInput(const std::string& path) : m_path(path) {
     m_info.description = FormatName(info.format, SF_FORMAT_TYPEMASK) + ", " + FormatName(info.format, SF_FORMAT_SUBMASK);
 }
 
-AudioInput::~AudioInput() { sf_close(File(m_file)); }
+AudioInput::~AudioInput() { Sf().close(File(m_file)); }
 
 size_t AudioInput::Read(std::span<double> interleaved) {
     const size_t channels = static_cast<size_t>(m_info.channels);
     const sf_count_t frames = static_cast<sf_count_t>(interleaved.size() / channels);
     if (m_info.integerBits == 0) {
-        const sf_count_t got = sf_readf_double(File(m_file), interleaved.data(), frames);
-        if (got < 0 || (got == 0 && sf_error(File(m_file)) != SF_ERR_NO_ERROR)) {
-            throw AudioError{"cannot read " + m_path + ": " + sf_strerror(File(m_file))};
+        const sf_count_t got = Sf().readf_double(File(m_file), interleaved.data(), frames);
+        if (got < 0 || (got == 0 && Sf().error(File(m_file)) != SF_ERR_NO_ERROR)) {
+            throw AudioError{"cannot read " + m_path + ": " + Sf().strerror(File(m_file))};
         }
         return static_cast<size_t>(got);
     }
     std::vector<int32_t> samples(static_cast<size_t>(frames) * channels);
-    const sf_count_t got = sf_readf_int(File(m_file), samples.data(), frames);
-    if (got < 0 || (got == 0 && sf_error(File(m_file)) != SF_ERR_NO_ERROR)) {
-        throw AudioError{"cannot read " + m_path + ": " + sf_strerror(File(m_file))};
+    const sf_count_t got = Sf().readf_int(File(m_file), samples.data(), frames);
+    if (got < 0 || (got == 0 && Sf().error(File(m_file)) != SF_ERR_NO_ERROR)) {
+        throw AudioError{"cannot read " + m_path + ": " + Sf().strerror(File(m_file))};
     }
     std::copy_n(samples.begin(), static_cast<size_t>(got) * channels, interleaved.begin());
     return static_cast<size_t>(got);
@@ -83,13 +92,13 @@ AudioOutput::AudioOutput(int fd, const AudioStreamInfo& like) : m_info(like) {
     info.channels = like.channels;
     info.samplerate = like.sampleRate;
     info.format = like.format;
-    SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
-    if (!file) throw AudioError{"cannot write " + like.description + ": " + sf_strerror(nullptr)};
+    SNDFILE* file = Sf().open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+    if (!file) throw AudioError{"cannot write " + like.description + ": " + Sf().strerror(nullptr)};
     m_file = file;
 }
 
 AudioOutput::~AudioOutput() {
-    if (m_file) sf_close(File(m_file));
+    if (m_file) Sf().close(File(m_file));
 }
 
 int64_t AudioOutput::Write(std::span<const double> interleaved) {
@@ -98,7 +107,7 @@ int64_t AudioOutput::Write(std::span<const double> interleaved) {
     sf_count_t written = 0;
     int64_t clipped = 0;
     if (m_info.integerBits == 0) {
-        written = sf_writef_double(File(m_file), interleaved.data(), frames);
+        written = Sf().writef_double(File(m_file), interleaved.data(), frames);
     } else {
         // Round to the format's grid, left-aligned in 32 bits, and keep within its range.
         const double step = std::ldexp(1.0, 32 - m_info.integerBits);
@@ -116,9 +125,9 @@ int64_t AudioOutput::Write(std::span<const double> interleaved) {
             }
             samples[i] = static_cast<int32_t>(level * step);
         }
-        written = sf_writef_int(File(m_file), samples.data(), frames);
+        written = Sf().writef_int(File(m_file), samples.data(), frames);
     }
-    if (written != frames) throw AudioError{std::string("cannot write the output: ") + sf_strerror(File(m_file))};
+    if (written != frames) throw AudioError{std::string("cannot write the output: ") + Sf().strerror(File(m_file))};
     m_framesWritten += written;
     return clipped;
 }
@@ -127,8 +136,8 @@ void AudioOutput::Close() {
     // FLAC writes its header with the first frames: a stream of none needs it asked for (only
     // there: the Vorbis encoder, asked the same, starts and is never freed).
     const bool flac = (m_info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC;
-    if (flac && m_framesWritten == 0) sf_command(File(m_file), SFC_UPDATE_HEADER_NOW, nullptr, 0);
-    const int result = sf_close(File(m_file));
+    if (flac && m_framesWritten == 0) Sf().command(File(m_file), SFC_UPDATE_HEADER_NOW, nullptr, 0);
+    const int result = Sf().close(File(m_file));
     m_file = nullptr;
-    if (result != 0) throw AudioError{std::string("cannot finish the output: ") + sf_error_number(result)};
+    if (result != 0) throw AudioError{std::string("cannot finish the output: ") + Sf().error_number(result)};
 }

@@ -1,7 +1,5 @@
 // The WAV export: the impulse response as one channel of 32-bit floats at the design's
 // sampling frequency (libsndfile, into memory), with the metadata in the INFO comment.
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,6 +8,8 @@
 #include "hostapp/export/Encoders.h"
 #include "hostapp/export/ExportFormat.h"
 #include "hostapp/export/NumberText.h"
+#include "hostapp/core/LoadedLibrary.h"
+#include "hostapp/sndfile/SndfileLibrary.h"
 
 namespace {
 
@@ -55,22 +55,29 @@ std::string EncodeWav(std::span<const double> taps, const ExportMetadata& metada
     info.samplerate = static_cast<int>(rate);
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    const SndfileLibrary* library = nullptr;
+    try {
+        library = &Sndfile();
+    } catch (const LoadedLibrary::Unavailable& e) {
+        throw ExportError{"cannot encode WAV: " + e.message};
+    }
+    const SndfileLibrary& sf = *library;
     SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
     MemoryFile file;
-    SNDFILE* sound = sf_open_virtual(&io, SFM_WRITE, &info, &file);
-    if (!sound) throw ExportError{std::string("cannot encode WAV: ") + sf_strerror(nullptr)};
+    SNDFILE* sound = sf.open_virtual(&io, SFM_WRITE, &info, &file);
+    if (!sound) throw ExportError{std::string("cannot encode WAV: ") + sf.strerror(nullptr)};
     std::string comment;
     for (const MetadataItem& item : MetadataItems(metadata, taps.size())) {
         comment += (comment.empty() ? "" : "; ") + item.key + "=" + MetadataValueText(item.value);
     }
-    sf_set_string(sound, SF_STR_TITLE, "FIR impulse response");
-    sf_set_string(sound, SF_STR_SOFTWARE, ("vardex-host " + metadata.version).c_str());
-    sf_set_string(sound, SF_STR_DATE, metadata.time.c_str());
-    sf_set_string(sound, SF_STR_COMMENT, comment.c_str());
+    sf.set_string(sound, SF_STR_TITLE, "FIR impulse response");
+    sf.set_string(sound, SF_STR_SOFTWARE, ("vardex-host " + metadata.version).c_str());
+    sf.set_string(sound, SF_STR_DATE, metadata.time.c_str());
+    sf.set_string(sound, SF_STR_COMMENT, comment.c_str());
     std::vector<float> samples(taps.begin(), taps.end());
-    const sf_count_t written = sf_write_float(sound, samples.data(), static_cast<sf_count_t>(samples.size()));
-    const std::string error = sf_strerror(sound);
-    sf_close(sound);
+    const sf_count_t written = sf.write_float(sound, samples.data(), static_cast<sf_count_t>(samples.size()));
+    const std::string error = sf.strerror(sound);
+    sf.close(sound);
     if (written != static_cast<sf_count_t>(samples.size())) throw ExportError{"cannot encode WAV: " + error};
     return file.bytes;
 }
