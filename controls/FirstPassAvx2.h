@@ -15,6 +15,11 @@ bool HasFirstPassAvx2();
 void FirstRadix16PassAvx2(const double* xr, const double* xi, double* yr, double* yi,
                          std::size_t length, const double* tr, const double* ti);
 
+// As FirstRadix16PassAvx2 on z[m] = pairs[2m] + i pairs[2m + 1] (M values from 2M reals):
+// the packing of the real transform on the way, with the same results.
+void FirstRadix16PassOfPairsAvx2(const double* pairs, double* zr, double* zi, std::size_t length,
+                                 const double* tr, const double* ti);
+
 void FirstRadix4PassAvx2(const double* xr, const double* xi, double* yr, double* yi,
                          std::size_t length, const double* tr, const double* ti);
 

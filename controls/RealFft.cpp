@@ -58,12 +58,19 @@ bool RealForwardFft(std::span<const double> input, std::span<std::complex<double
   std::unique_ptr<TransformWorkArrays> work = TakeWorkArrays(half, 4);
   const SplitComplex first{(*work)[0], (*work)[1]};
   const SplitComplex second{(*work)[2], (*work)[3]};
+  // std::complex<double> is an array of its two parts, so the bins are written as such.
+  double* const bins = reinterpret_cast<double*>(output.data());
+  if (TakesPairsBeforeLastPass(half) && HasRealUnpackAvx2()) {
+    // In-cache lengths: packing in the first sweep, the last pass in the unpacking's.
+    const SplitComplex y = SplitFftOfPairsBeforeLastPass(input.data(), first, second, half, *twiddles);
+    LastRadix4PassAndUnpackAvx2(y.re, y.im, half, twiddles->re.data(), twiddles->im.data(), bins);
+    ReturnWorkArrays(std::move(work));
+    return true;
+  }
   PackPairs(input.data(), first.re, first.im, half);
   const SplitComplex z = SplitFft(first, second, half, *twiddles);
   output[0] = z.re[0] + z.im[0];
   output[half] = z.re[0] - z.im[0];
-  // std::complex<double> is an array of its two parts, so the bins are written as such.
-  double* const bins = reinterpret_cast<double*>(output.data());
   if (HasRealUnpackAvx2()) {
     UnpackRealBinsAvx2(z.re, z.im, half, twiddles->re.data(), twiddles->im.data(), bins);
   } else {

@@ -284,4 +284,23 @@ SplitComplex SplitFft(SplitComplex first, SplitComplex second, std::size_t lengt
   return from;
 }
 
+bool TakesPairsBeforeLastPass(std::size_t length) {
+  // From 1024: at 256 the separate packing and last pass are faster.
+  return length >= 1024 && length <= kLongestFusedFirstPasses && std::has_single_bit(length) &&
+         !HasLastRadix2(length) && HasFirstPassAvx2();
+}
+
+SplitComplex SplitFftOfPairsBeforeLastPass(const double* pairs, SplitComplex first, SplitComplex second,
+                                          std::size_t length, const TwiddleTable& twiddles) {
+  const double* tr = twiddles.re.data();
+  const double* ti = twiddles.im.data();
+  FirstRadix16PassOfPairsAvx2(pairs, first.re, first.im, length, tr, ti);
+  SplitComplex from = first, to = second;
+  for (std::size_t n = length / 16, s = 16; n > 4; n /= 4, s *= 4) {
+    Radix4Pass(from.re, from.im, to.re, to.im, n, s, tr, ti);
+    std::swap(from, to);
+  }
+  return from;
+}
+
 }  // namespace vardex::controls

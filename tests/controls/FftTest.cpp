@@ -217,5 +217,34 @@ TEST(SplitFft, MakesTheOperationsOfThePassByPassTransform) {
   }
 }
 
+// The real transform bit for bit as its plain steps give it: the pairs packed, the pass-by-pass
+// transform, bins 0 and M from Z[0], and for k = 1 .. M/2 bin k then bin M - k from
+// UnpackRealBins, halved. On whichever build of the loops runs (the test also runs with
+// VARDEX_KERNEL=portable), at every length up to 2^17: the in-cache lengths, which pack in the
+// first sweep and unpack in the last, and the others.
+TEST(RealForwardFft, MakesTheOperationsOfThePlainSteps) {
+  for (std::size_t length = 2; length <= (std::size_t{1} << 17); length *= 2) {
+    const std::size_t half = length / 2;
+    const std::vector<double> input = RandomReals(length, 90u + static_cast<unsigned>(length));
+    std::vector<double> re(half), im(half);
+    for (std::size_t m = 0; m < half; ++m) re[m] = input[2 * m], im[m] = input[2 * m + 1];
+    const TwiddleTable table = BuildTwiddleTable(std::max<std::size_t>(4, length));
+    const std::vector<double> z = PassByPass(re, im, table, LastRadix2::Apply);
+    const double* zr = z.data();
+    const double* zi = z.data() + half;
+    std::vector<double> expected(2 * (half + 1));
+    expected[0] = zr[0] + zi[0];
+    expected[2 * half] = zr[0] - zi[0];
+    for (std::size_t k = 1; k <= half / 2; ++k) {
+      const DoubledBinPair bins = UnpackRealBins(zr[k], zi[k], zr[half - k], zi[half - k], table.re[k], table.im[k]);
+      expected[2 * k] = 0.5 * bins.lowRe, expected[2 * k + 1] = 0.5 * bins.lowIm;
+      expected[2 * (half - k)] = 0.5 * bins.highRe, expected[2 * (half - k) + 1] = 0.5 * bins.highIm;
+    }
+    std::vector<std::complex<double>> bins(half + 1, {7.0, 7.0});
+    ASSERT_TRUE(RealForwardFft(input, bins));
+    EXPECT_EQ(std::memcmp(bins.data(), expected.data(), expected.size() * sizeof(double)), 0) << "length " << length;
+  }
+}
+
 }  // namespace
 }  // namespace vardex::controls
