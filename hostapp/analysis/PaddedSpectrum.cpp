@@ -20,7 +20,6 @@ namespace {
 
 constexpr size_t kPiece = size_t{1} << 16;
 constexpr size_t kKeptPlans = 3;
-constexpr size_t kFineBits = 12;  // e^(-2 pi i j / L) as a coarse and a fine table's product
 
 using Plan = std::shared_ptr<std::remove_pointer_t<fftw_plan>>;
 
@@ -69,6 +68,12 @@ Plan KeptOrMadePlan(size_t length, size_t count, size_t threads, const Make& mak
 
 double Weighted(std::span<const double> taps, size_t n, const std::optional<double>& rampCentre) {
     return rampCentre ? (static_cast<double>(n) - *rampCentre) * taps[n] : taps[n];
+}
+
+// a b, written out: std::complex's operator* goes through a library call that mends infinities
+// and NaNs, which finite turns and taps never need.
+std::complex<double> Times(std::complex<double> a, std::complex<double> b) {
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
 }
 
 // e^(-2 pi i f) for f = index / steps.
@@ -120,8 +125,10 @@ void PaddedSpectrum::ShortTransforms(std::span<const double> taps, size_t thread
                                   FFTW_ESTIMATE);
     });
 
-    // e^(-2 pi i j / L) = coarse[j >> kFineBits] * fine[j & (2^kFineBits - 1)]
-    const size_t fineSize = size_t{1} << kFineBits, coarseSize = m_length >> kFineBits;
+    // e^(-2 pi i j / L) = coarse[j >> fineBits] * fine[j & (2^fineBits - 1)], two tables of about
+    // sqrt(L) turns each.
+    const size_t fineBits = (static_cast<size_t>(std::countr_zero(m_length)) + 1) / 2;
+    const size_t fineSize = size_t{1} << fineBits, coarseSize = m_length >> fineBits;
     std::vector<std::complex<double>> fine(fineSize), coarse(coarseSize);
     for (size_t f = 0; f < fineSize; ++f) fine[f] = Turn(f, m_length);
     for (size_t c = 0; c < coarseSize; ++c) coarse[c] = Turn(c, coarseSize);
@@ -133,7 +140,7 @@ void PaddedSpectrum::ShortTransforms(std::span<const double> taps, size_t thread
             double* const row = data + 2 * r * shortSize;
             for (size_t n = 0, j = 0; n < used; ++n, j = (j + r) & mask) {
                 const std::complex<double> value =
-                    Weighted(taps, n, rampCentre) * (coarse[j >> kFineBits] * fine[j & (fineSize - 1)]);
+                    Weighted(taps, n, rampCentre) * Times(coarse[j >> fineBits], fine[j & (fineSize - 1)]);
                 row[2 * n] = value.real();
                 row[2 * n + 1] = value.imag();
             }
