@@ -1,25 +1,41 @@
 // Custom windows' pixel buffers: the block copy in, and copies out.
 #include "platform/window/Pixels.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/window/detail/WindowStore.h"
 
 using namespace wsys;
 
-BOOL SetWindowPixels(HWND hwnd, int width, int height, int strideBytes, const void* data) {
-    if (width < 0 || height < 0 || strideBytes < width * 4 || (!data && width * height > 0)) return FALSE;
-    PixelBuffer buffer;
-    buffer.width = width;
-    buffer.height = height;
-    buffer.argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+namespace {
+
+// Rows of `width` pixels, `strideBytes` apart, into `to` (width * height pixels).
+void CopyRows(uint32_t* to, int width, int height, int strideBytes, const void* data) {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(buffer.argb.data() + static_cast<size_t>(row) * width, bytes + static_cast<size_t>(row) * strideBytes,
-                    static_cast<size_t>(width) * 4);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (size_t row = 0; row < static_cast<size_t>(height); ++row) {
+        std::memcpy(to + row * static_cast<size_t>(width), bytes + row * static_cast<size_t>(strideBytes), rowBytes);
+    }
+}
+
+}  // namespace
+
+BOOL SetWindowPixels(HWND hwnd, int width, int height, int strideBytes, const void* data) {
+    const int64_t pixels = int64_t{width} * height;
+    if (width < 0 || height < 0 || int64_t{strideBytes} < int64_t{width} * 4 || (!data && pixels > 0)) return FALSE;
+    // A window that keeps its size is painted into the buffer it has: no fresh pages to clear and
+    // fault in for every picture.
     return ChangeWindow(hwnd, [&](WindowRecord& r) {
-        buffer.version = TheStore().version + 1;
-        r.pixels = std::move(buffer);
+        if (!r.pixels || r.pixels->width != width || r.pixels->height != height) {
+            PixelBuffer buffer;
+            buffer.width = width;
+            buffer.height = height;
+            buffer.argb.resize(static_cast<size_t>(pixels));
+            r.pixels = std::move(buffer);
+        }
+        CopyRows(r.pixels->argb.data(), width, height, strideBytes, data);
+        r.pixels->version = TheStore().version + 1;
     }) ? TRUE : FALSE;
 }
 

@@ -1,5 +1,6 @@
 // Snapshots of a window tree (every field, pixel geometry), custom windows' pixels, and the version.
 #include <cstring>
+#include <limits>
 
 #include "tests/platform/window/WindowFixture.h"
 
@@ -129,6 +130,22 @@ TEST_F(SnapshotTest, PixelsAreCopiedPackedFromAStridedSurface) {
     GetClientRect(custom, &client);
     EXPECT_EQ(client.right, 306);
     EXPECT_EQ(client.bottom, 198);
+
+    // The next picture of the same size replaces every pixel and the version; one of another
+    // size replaces the size too.
+    uint32_t next[2][2] = {{1u, 2u}, {3u, 4u}};
+    ASSERT_TRUE(SetWindowPixels(custom, 2, 2, sizeof next[0], next));
+    WindowPixels second;
+    ASSERT_TRUE(GetWindowPixels(custom, &second));
+    EXPECT_EQ(second.argb, (std::vector<uint32_t>{1u, 2u, 3u, 4u}));
+    EXPECT_GT(second.version, pixels.version);
+    ASSERT_TRUE(SetWindowPixels(custom, 3, 1, 12, surface));
+    WindowPixels third;
+    ASSERT_TRUE(GetWindowPixels(custom, &third));
+    EXPECT_EQ(third.width, 3);
+    EXPECT_EQ(third.height, 1);
+    EXPECT_EQ(third.argb, (std::vector<uint32_t>{0xFF828282u, 0xFF010203u, 0xDEADBEEFu}));
+    EXPECT_GT(third.version, second.version);
 }
 
 TEST_F(SnapshotTest, BadPixelRequestsAreRefused) {
@@ -139,6 +156,8 @@ TEST_F(SnapshotTest, BadPixelRequestsAreRefused) {
     EXPECT_FALSE(SetWindowPixels(edit, 2, 1, 4, &one)) << "stride below width * 4";
     EXPECT_FALSE(SetWindowPixels(edit, -1, 1, 4, &one));
     EXPECT_FALSE(SetWindowPixels(nullptr, 1, 1, 4, &one));
+    // width * 4 beyond an int: a stride cannot hold such rows
+    EXPECT_FALSE(SetWindowPixels(edit, 1 << 30, 1, std::numeric_limits<int>::max(), &one));
 }
 
 } // namespace
