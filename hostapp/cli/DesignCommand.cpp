@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <span>
 #include <vector>
 
@@ -103,6 +104,7 @@ struct DesignOutput {
     const char* option;
     std::string path;
     std::function<std::string(HWND dialog, const DesignReport& report)> contents;
+    bool needsAnalysis = false;  // written once report.analysis is there
 };
 
 // "WIDTHxHEIGHT" in pixels, each 200 to 8000.
@@ -134,7 +136,8 @@ std::vector<DesignOutput> RequestedOutputs(const DesignOptions& design) {
                                const std::string bytes = ResponsePlot(*report.analysis, width, height, *format);
                                if (bytes.empty()) throw CommandError{"--response: the picture could not be drawn", 1};
                                return bytes;
-                           }});
+                           },
+                           true});
     }
     return outputs;
 }
@@ -247,18 +250,34 @@ void SetIrFile(DialogDriver& dialog, const std::string& file) {
     if (!dialog.Checked(dc::kWriteIr)) dialog.Click(dc::kWriteIr);
 }
 
-DesignReport Collect(const DialogDriver& dialog, HostInstance& instance, const HostFacts& host) {
+// The dialog's specification and what the pin carries, without the analysis.
+DesignReport CollectPin(const DialogDriver& dialog, HostInstance& instance, const HostFacts& host) {
     DesignReport report;
     report.spec = ReadDialogSpecification(dialog.Dialog(), host);
     report.pin = instance.OutputFormat();
     report.fit = FitHintFor(report.spec, report.pin.capacity);
     report.samples = instance.LastBlock(&report.count);
     report.samples.resize(static_cast<size_t>(std::max(report.count, 0)));
-    if (report.Stands()) {
-        std::vector<double> taps = PinTaps(report.samples, report.spec.taps);
-        const ResponseSpecification bands = SpecificationFromDialog(report.spec);
-        if (AnalysisRefusal(taps, bands).empty()) report.analysis = AnalyseFilter(std::move(taps), bands);
-    }
+    return report;
+}
+
+// The analysis of the pin's taps against the dialog's bands, when the design stands and the pin
+// carries all of its taps; it runs on a thread of its own while the caller goes on (writing the
+// files that do not need it).
+std::future<std::optional<FilterAnalysis>> StartAnalysis(const DesignReport& report) {
+    if (!report.Stands()) return {};
+    std::vector<double> taps = PinTaps(report.samples, report.spec.taps);
+    ResponseSpecification bands = SpecificationFromDialog(report.spec);
+    if (!AnalysisRefusal(taps, bands).empty()) return {};
+    return std::async(std::launch::async, [taps = std::move(taps), bands = std::move(bands)]() mutable {
+        return AnalyseFilter(std::move(taps), std::move(bands));
+    });
+}
+
+DesignReport Collect(const DialogDriver& dialog, HostInstance& instance, const HostFacts& host) {
+    DesignReport report = CollectPin(dialog, instance, host);
+    std::future<std::optional<FilterAnalysis>> analysis = StartAnalysis(report);
+    if (analysis.valid()) report.analysis = analysis.get();
     return report;
 }
 
@@ -294,20 +313,26 @@ void WriteDesignExports(DesignReport& report, const ExportOptions& exports, cons
     }
 }
 
-// The one place that writes the design's files: only when the design stands.
-void WriteOutputs(DesignReport& report, const std::vector<DesignOutput>& outputs, const DesignOptions& design,
-                  const HostFacts& host, HWND dialog) {
+// The one place that writes the design's files: only when the design stands. Those that need
+// the analysis wait for it.
+void WriteOutputs(DesignReport& report, std::future<std::optional<FilterAnalysis>>& analysis,
+                  const std::vector<DesignOutput>& outputs, const DesignOptions& design, const HostFacts& host, HWND dialog) {
+    const auto awaitAnalysis = [&] {
+        if (analysis.valid()) report.analysis = analysis.get();
+    };
     for (const DesignOutput& output : outputs) {
         ReportedFile file{output.option, output.path, false, {}};
         if (!report.Stands()) {
             file.note = NotStanding(report);
         } else {
+            if (output.needsAnalysis) awaitAnalysis();
             const std::string failure = WriteFileAtomically(output.path, output.contents(dialog, report));
             if (!failure.empty()) throw CommandError{output.option + std::string(": ") + failure, 2};
             file.written = true;
         }
         report.files.push_back(file);
     }
+    awaitAnalysis();
     if (design.exports.Any()) WriteDesignExports(report, design.exports, host, dialog);
 }
 
@@ -346,9 +371,10 @@ int RunDesign(const HostOptions& options, const DesignOptions& design) {
     dialog.Click(dc::kUpdate);
     session.ProcessBlocks(instance, 1, false);
 
-    DesignReport report = Collect(dialog, instance, host);
+    DesignReport report = CollectPin(dialog, instance, host);
+    std::future<std::optional<FilterAnalysis>> analysis = StartAnalysis(report);
     if (design.irFile) report.files.push_back(IrFileOutcome(report, *design.irFile, irFileBefore));
-    WriteOutputs(report, outputs, design, host, dialog.Dialog());
+    WriteOutputs(report, analysis, outputs, design, host, dialog.Dialog());
     for (const auto& [option, path] : {std::pair{"--save", &design.save}, std::pair{"--project", &design.project}}) {
         if (!*path) continue;
         SaveProject(instance, option, **path);
