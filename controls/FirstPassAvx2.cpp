@@ -10,11 +10,7 @@ namespace vardex::controls {
 #ifdef VARDEX_HAS_AVX2_KERNEL
 namespace {
 
-using avx2::Butterfly;
-using avx2::Butterfly4;
-using avx2::Complex4;
-using avx2::Load;
-using avx2::Multiply;
+using namespace avx2;  // the shared AVX2 steps
 
 // Where the lanes of a kernel's vectors sit: in order (positions p, p+1, p+2, p+3), or with
 // the middle two swapped (p, p+2, p+1, p+3), the order that the in-lane unpacking of

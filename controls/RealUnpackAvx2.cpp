@@ -71,11 +71,7 @@ void UnpackFirstButterfly(const double* yr, const double* yi, std::size_t s, con
 #ifdef VARDEX_HAS_AVX2_KERNEL
 namespace {
 
-using avx2::Butterfly;
-using avx2::Butterfly4;
-using avx2::Complex4;
-using avx2::Load;
-using avx2::Reversed;
+using namespace avx2;  // the shared AVX2 steps
 
 // Four bins k .. k+3 from zk = Z[k .. k+3], zm = Z[M-k .. M-k-3] (lanes in that order) and
 // w = table[k .. k+3]: low = X[k .. k+3], high = X[M-k .. M-k-3], halved.
@@ -98,8 +94,8 @@ VARDEX_AVX2_INLINE Bins4 UnpackFour(Complex4 zk, Complex4 zm, Complex4 w) {
 VARDEX_AVX2_INLINE void UnpackAndStoreFour(Complex4 zk, Complex4 zm, const double* wr, const double* wi,
                                            std::size_t half, std::size_t k, double* out) {
   const Bins4 bins = UnpackFour(zk, zm, Load(wr, wi, k));
-  avx2::StoreInterleaved(out + 2 * k, bins.low.re, bins.low.im);
-  avx2::StoreInterleavedReversed(out + 2 * (half - k - 3), bins.high.re, bins.high.im);
+  StoreInterleaved(out + 2 * k, bins.low.re, bins.low.im);
+  StoreInterleavedReversed(out + 2 * (half - k - 3), bins.high.re, bins.high.im);
 }
 
 }  // namespace

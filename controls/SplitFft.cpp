@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "controls/FirstPassAvx2.h"
+#include "controls/Radix4PassAvx2.h"
 #include "controls/VectorClones.h"
 
 namespace vardex::controls {
@@ -227,6 +228,16 @@ VARDEX_VECTOR_PAIR(LastRadix8Pass,
                     double* __restrict zi, std::size_t s, const double* __restrict tr, const double* __restrict ti),
                    (xr, xi, zr, zi, s, tr, ti))
 
+// A later pass, with the AVX2 kernel at the in-cache lengths (whose strides are multiples of 4).
+void LaterRadix4Pass(SplitComplex from, SplitComplex to, std::size_t length, std::size_t n, std::size_t s,
+                     const double* tr, const double* ti) {
+  if (length <= kLongestFusedFirstPasses && s % 4 == 0 && HasFirstPassAvx2()) {
+    Radix4PassAvx2(from.re, from.im, to.re, to.im, n, s, tr, ti);
+  } else {
+    Radix4Pass(from.re, from.im, to.re, to.im, n, s, tr, ti);
+  }
+}
+
 // Whether the transform ends with LastRadix8Pass: a radix-2 pass to make, after a later radix-4
 // pass of n = 8 (lengths 2 4^a from 128; the shorter ones have no such pass).
 bool EndsWithRadix8(std::size_t length, LastRadix2 last) {
@@ -273,7 +284,7 @@ SplitComplex SplitFft(SplitComplex first, SplitComplex second, std::size_t lengt
     } else if (s == 1) {
       FirstRadix4Pass(from.re, from.im, to.re, to.im, length, tr, ti);
     } else {
-      Radix4Pass(from.re, from.im, to.re, to.im, n, s, tr, ti);
+      LaterRadix4Pass(from, to, length, n, s, tr, ti);
     }
     sweep();
   }
@@ -297,7 +308,7 @@ SplitComplex SplitFftOfPairsBeforeLastPass(const double* pairs, SplitComplex fir
   FirstRadix16PassOfPairsAvx2(pairs, first.re, first.im, length, tr, ti);
   SplitComplex from = first, to = second;
   for (std::size_t n = length / 16, s = 16; n > 4; n /= 4, s *= 4) {
-    Radix4Pass(from.re, from.im, to.re, to.im, n, s, tr, ti);
+    LaterRadix4Pass(from, to, length, n, s, tr, ti);
     std::swap(from, to);
   }
   return from;

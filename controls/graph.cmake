@@ -5,6 +5,7 @@ add_library(vardex_spectrum STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FirstPassAvx2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlotGeometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlotLabels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Radix4PassAvx2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RealFft.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RealUnpackAvx2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spectrum.cpp
