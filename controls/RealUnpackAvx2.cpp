@@ -11,9 +11,12 @@ namespace vardex::controls {
 
 namespace {
 
+// (The scalar steps are inlined into their callers, so that the AVX2 kernels run them as AVX2
+// code too.)
+
 // Bins k and M - k from Z[k] and Z[M - k], into out as UnpackRealBins and the halving give them:
 // bin k first, then bin M - k (which is bin k again when k = M/2, so the second one stays).
-void UnpackPair(double zkRe, double zkIm, double zmRe, double zmIm, const double* wr, const double* wi,
+[[gnu::always_inline]] inline void UnpackPair(double zkRe, double zkIm, double zmRe, double zmIm, const double* wr, const double* wi,
                 std::size_t half, std::size_t k, double* out) {
   const DoubledBinPair bins = UnpackRealBins(zkRe, zkIm, zmRe, zmIm, wr[k], wi[k]);
   out[2 * k] = 0.5 * bins.lowRe, out[2 * k + 1] = 0.5 * bins.lowIm;
@@ -32,7 +35,7 @@ struct Value {
 
 // Z[q + j s] after the last radix-4 pass (stride s, no twiddles) of y: output j of the butterfly
 // on y[q], y[q + s], y[q + 2s], y[q + 3s], with the operations of the pass.
-Value LastPassOutput(const double* yr, const double* yi, std::size_t s, std::size_t q, std::size_t j) {
+[[gnu::always_inline]] inline Value LastPassOutput(const double* yr, const double* yi, std::size_t s, std::size_t q, std::size_t j) {
   const double ar = yr[q], ai = yi[q], br = yr[q + s], bi = yi[q + s];
   const double cr = yr[q + 2 * s], ci = yi[q + 2 * s], dr = yr[q + 3 * s], di = yi[q + 3 * s];
   const double apcR = ar + cr, apcI = ai + ci;
@@ -48,7 +51,7 @@ Value LastPassOutput(const double* yr, const double* yi, std::size_t s, std::siz
 }
 
 // Bins k = q + j s and M - k (M = 4s, 1 <= k <= M/2) of LastRadix4PassAndUnpackAvx2, with scalars.
-void UnpackLastPassPair(const double* yr, const double* yi, std::size_t s, const double* wr, const double* wi,
+[[gnu::always_inline]] inline void UnpackLastPassPair(const double* yr, const double* yi, std::size_t s, const double* wr, const double* wi,
                         double* out, std::size_t q, std::size_t j) {
   // M - k = (s - q) + (3 - j) s, or (4 - j) s when q = 0.
   const Value zk = LastPassOutput(yr, yi, s, q, j);
@@ -57,7 +60,7 @@ void UnpackLastPassPair(const double* yr, const double* yi, std::size_t s, const
 }
 
 // X[0] and X[M] from Z[0], and bins s and M/2 = 2s, the pairs of the butterfly at 0.
-void UnpackFirstButterfly(const double* yr, const double* yi, std::size_t s, const double* wr, const double* wi,
+[[gnu::always_inline]] inline void UnpackFirstButterfly(const double* yr, const double* yi, std::size_t s, const double* wr, const double* wi,
                           double* out) {
   UnpackLastPassPair(yr, yi, s, wr, wi, out, 0, 1);
   UnpackLastPassPair(yr, yi, s, wr, wi, out, 0, 2);
