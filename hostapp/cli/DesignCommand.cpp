@@ -368,7 +368,8 @@ int RunDesign(const HostOptions& options, const DesignOptions& design) {
     EnterDesign(dialog, design);
     if (!design.asTyped) VerifyEntered(ReadDialogSpecification(dialog.Dialog(), host), design, values);
     if (design.irFile) SetIrFile(dialog, *design.irFile);
-    dialog.Click(dc::kUpdate);
+    // Starting the instance runs the design that the block carries (and writes the text file):
+    // clicking "Update" first would only run the same design once more.
     session.ProcessBlocks(instance, 1, false);
 
     DesignReport report = CollectPin(dialog, instance, host);
@@ -407,8 +408,7 @@ DesignedFilter DesignFilter(const HostOptions& options, const DesignOptions& des
     session.PumpUi();
     EnterDesign(dialog, design);
     if (!design.asTyped) VerifyEntered(ReadDialogSpecification(dialog.Dialog(), host), design, values);
-    dialog.Click(dc::kUpdate);
-    session.ProcessBlocks(instance, 1, false);
+    session.ProcessBlocks(instance, 1, false);  // its start runs the design
 
     const DesignReport report = Collect(dialog, instance, host);
     if (!report.Stands()) throw CommandError{NotStanding(report), 3};
