@@ -60,10 +60,18 @@ bool RealForwardFft(std::span<const double> input, std::span<std::complex<double
   const SplitComplex second{(*work)[2], (*work)[3]};
   // std::complex<double> is an array of its two parts, so the bins are written as such.
   double* const bins = reinterpret_cast<double*>(output.data());
-  if (TakesPairsBeforeLastPass(half) && HasRealUnpackAvx2()) {
-    // In-cache lengths: packing in the first sweep, the last pass in the unpacking's.
-    const SplitComplex y = SplitFftOfPairsBeforeLastPass(input.data(), first, second, half, *twiddles);
-    LastRadix4PassAndUnpackAvx2(y.re, y.im, half, twiddles->re.data(), twiddles->im.data(), bins);
+  if (TakesPairs(half) && HasRealUnpackAvx2()) {
+    // In-cache lengths: packing in the first sweep, and the last radix-4 pass of even powers of
+    // 4 in the unpacking's sweep.
+    const PairsTransform t = SplitFftOfPairs(input.data(), first, second, half, *twiddles);
+    const SplitComplex y = t.result;
+    if (t.lastRadix4Left) {
+      LastRadix4PassAndUnpackAvx2(y.re, y.im, half, twiddles->re.data(), twiddles->im.data(), bins);
+    } else {
+      output[0] = y.re[0] + y.im[0];
+      output[half] = y.re[0] - y.im[0];
+      UnpackRealBinsAvx2(y.re, y.im, half, twiddles->re.data(), twiddles->im.data(), bins);
+    }
     ReturnWorkArrays(std::move(work));
     return true;
   }

@@ -295,23 +295,27 @@ SplitComplex SplitFft(SplitComplex first, SplitComplex second, std::size_t lengt
   return from;
 }
 
-bool TakesPairsBeforeLastPass(std::size_t length) {
-  // From 1024: at 256 the separate packing and last pass are faster.
-  return length >= 1024 && length <= kLongestFusedFirstPasses && std::has_single_bit(length) &&
-         !HasLastRadix2(length) && HasFirstPassAvx2();
+bool TakesPairs(std::size_t length) {
+  // From 512: at 256 the separate packing and last pass are faster.
+  return length >= 512 && length <= kLongestFusedFirstPasses && std::has_single_bit(length) && HasFirstPassAvx2();
 }
 
-SplitComplex SplitFftOfPairsBeforeLastPass(const double* pairs, SplitComplex first, SplitComplex second,
-                                          std::size_t length, const TwiddleTable& twiddles) {
+PairsTransform SplitFftOfPairs(const double* pairs, SplitComplex first, SplitComplex second, std::size_t length,
+                               const TwiddleTable& twiddles) {
   const double* tr = twiddles.re.data();
   const double* ti = twiddles.im.data();
   FirstRadix16PassOfPairsAvx2(pairs, first.re, first.im, length, tr, ti);
   SplitComplex from = first, to = second;
-  for (std::size_t n = length / 16, s = 16; n > 4; n /= 4, s *= 4) {
+  for (std::size_t n = length / 16, s = 16; n >= 4; n /= 4, s *= 4) {
+    if (n == 4) return {from, true};
+    if (n == 8) {
+      LastRadix8Pass(from.re, from.im, to.re, to.im, s, tr, ti);
+      return {to, false};
+    }
     LaterRadix4Pass(from, to, length, n, s, tr, ti);
     std::swap(from, to);
   }
-  return from;
+  return {from, false};  // not reached: the lengths taken have 16 n = M >= 512
 }
 
 }  // namespace vardex::controls

@@ -30,17 +30,22 @@ int SplitFftSweepCount(std::size_t length, LastRadix2 last = LastRadix2::Apply);
 SplitComplex SplitFft(SplitComplex first, SplitComplex second, std::size_t length,
                       const TwiddleTable& twiddles, LastRadix2 last = LastRadix2::Apply);
 
-// True when SplitFftOfPairsBeforeLastPass takes `length`: a power of 4 from 1024 to 2^14, with
-// the AVX2 kernels chosen (HasFirstPassAvx2).
-bool TakesPairsBeforeLastPass(std::size_t length);
+// True when SplitFftOfPairs takes `length`: a power of two from 512 to 2^15, with the AVX2
+// kernels chosen (HasFirstPassAvx2).
+bool TakesPairs(std::size_t length);
 
-// The transform of z[m] = pairs[2m] + i pairs[2m+1], m < M = `length`, with every pass of
-// SplitFft but the last (the radix-4 pass on sub-transforms of length 4 at stride M/4, which has
-// no twiddles), for a caller that folds that pass into its own sweep: the packing of a real
+// The pair of arrays that holds what SplitFftOfPairs made, and whether the last pass is left.
+struct PairsTransform {
+  SplitComplex result;
+  bool lastRadix4Left;
+};
+
+// The transform of z[m] = pairs[2m] + i pairs[2m+1], m < M = `length`, as SplitFft makes it,
+// but for the radix-4 pass on sub-transforms of length 4 at stride M/4 (which has no twiddles)
+// when log2 M is even, left to the caller to fold into its own sweep. The packing of a real
 // transform is done by the first sweep as it reads. The passes alternate between `first` and
-// `second`, both overwritten; returns the one that holds the result. Only for lengths that
-// TakesPairsBeforeLastPass takes.
-SplitComplex SplitFftOfPairsBeforeLastPass(const double* pairs, SplitComplex first, SplitComplex second,
-                                          std::size_t length, const TwiddleTable& twiddles);
+// `second`, both overwritten. Only for lengths that TakesPairs takes.
+PairsTransform SplitFftOfPairs(const double* pairs, SplitComplex first, SplitComplex second, std::size_t length,
+                               const TwiddleTable& twiddles);
 
 }  // namespace vardex::controls
