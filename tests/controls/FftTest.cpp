@@ -2,10 +2,13 @@
 // against the complex one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <thread>
 
+#include "controls/BlockedFft.h"
 #include "controls/Fft.h"
 #include "controls/RealFft.h"
 #include "controls/RealFftUnpack.h"
@@ -243,6 +246,49 @@ TEST(RealForwardFft, MakesTheOperationsOfThePlainSteps) {
     std::vector<std::complex<double>> bins(half + 1, {7.0, 7.0});
     ASSERT_TRUE(RealForwardFft(input, bins));
     EXPECT_EQ(std::memcmp(bins.data(), expected.data(), expected.size() * sizeof(double)), 0) << "length " << length;
+  }
+}
+
+// Equal bits, or NaN on both sides (the NaNs that an infinite input spreads).
+bool SameValues(const double* got, const double* expected, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::memcmp(&got[i], &expected[i], sizeof(double)) != 0 && !(std::isnan(got[i]) && std::isnan(expected[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The blocked schedule makes the operations of SplitFft bit for bit, on whichever build of the
+// loops runs: every length from the shortest to 2^18 (each split of even and odd powers of two),
+// the input given transposed. The infinite inputs tell a position that takes no twiddles from one
+// multiplied by 1 - 0i (infinity times zero is NaN): at M/16 it reaches the first group's second
+// pass at its position 0.
+TEST(BlockedFft, GivesTheBitsOfSplitFft) {
+  for (std::size_t m = kShortestBlockedFft; m <= (std::size_t{1} << 18); m *= 2) {
+    const TwiddleTable table = BuildTwiddleTable(2 * m);
+    const BlockedFftShape shape = BlockedFftShapeOf(m);
+    ASSERT_EQ(shape.first * shape.second, m);
+    for (const bool infinite : {false, true}) {
+      std::vector<double> re = RandomReals(m, 90u + static_cast<unsigned>(m));
+      std::vector<double> im = RandomReals(m, 120u + static_cast<unsigned>(m));
+      if (infinite) re[3] = re[m / 16] = std::numeric_limits<double>::infinity();
+      std::vector<double> work(4 * m);
+      std::copy(re.begin(), re.end(), work.begin());
+      std::copy(im.begin(), im.end(), work.begin() + static_cast<std::ptrdiff_t>(m));
+      const SplitComplex expected = SplitFft({work.data(), work.data() + m},
+                                             {work.data() + 2 * m, work.data() + 3 * m}, m, table);
+      std::vector<double> gotRe(m), gotIm(m);
+      for (std::size_t g = 0; g < shape.second; ++g) {
+        for (std::size_t k = 0; k < shape.first; ++k) {
+          gotRe[g * shape.first + k] = re[g + shape.second * k];
+          gotIm[g * shape.first + k] = im[g + shape.second * k];
+        }
+      }
+      BlockedFft({gotRe.data(), gotIm.data()}, m, table);
+      EXPECT_TRUE(SameValues(gotRe.data(), expected.re, m)) << "real parts, length " << m << ", infinite " << infinite;
+      EXPECT_TRUE(SameValues(gotIm.data(), expected.im, m)) << "imaginary parts, length " << m << ", infinite " << infinite;
+    }
   }
 }
 
