@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "controls/BlockedFft.h"
 #include "controls/RealFftUnpack.h"
 #include "controls/SplitFft.h"
 #include "controls/TransformWorkArrays.h"
@@ -24,6 +25,9 @@ constexpr double kMagnitudeFloor = 1e-18;
 // values, 8 MiB): where the memory matters more than the cache sets of an array placed by the
 // caller.
 constexpr std::size_t kShortestSharedDb = std::size_t{1} << 20;
+// The shortest half-length transform made in place by BlockedFft, in the dB array and one work
+// array: where the ping-pong passes stream their four arrays through memory once per pass.
+constexpr std::size_t kShortestBlocked = std::size_t{1} << 20;
 
 VARDEX_LOOP_BODY double ScaledMagnitude(double re, double im, double scale) {
   return std::sqrt(re * re + im * im) * scale + kMagnitudeFloor;
@@ -117,17 +121,96 @@ VARDEX_VECTOR_PAIR(UnpackMagnitudesWithRadix2,
                     double& nyquist),
                    (y, half, twiddles, db, nyquist))
 
+// Packs taps as z[i] = x[2i] + i x[2i+1] (zero past the last tap) in the order BlockedFft takes:
+// z[g + R m] at g A + m. Eight rows of x, read along, fill 8 x 8 tiles of z, whose lines are
+// written whole.
+VARDEX_LOOP_BODY void PackTapsTransposedBody(std::span<const double> taps, SplitComplex z, BlockedFftShape shape) {
+  constexpr std::size_t kTile = 8;
+  const std::size_t count = taps.size(), first = shape.first, second = shape.second;
+  const double* __restrict x = taps.data();
+  for (std::size_t m0 = 0; m0 < first; m0 += kTile) {
+    for (std::size_t g0 = 0; g0 < second; g0 += kTile) {
+      const bool whole = 2 * (g0 + kTile - 1 + second * (m0 + kTile - 1)) + 1 < count;
+      for (std::size_t g = g0; g < g0 + kTile; ++g) {
+        double* __restrict re = z.re + g * first + m0;
+        double* __restrict im = z.im + g * first + m0;
+        if (whole) {
+          for (std::size_t i = 0; i < kTile; ++i) {
+            re[i] = x[2 * (g + second * (m0 + i))], im[i] = x[2 * (g + second * (m0 + i)) + 1];
+          }
+        } else {
+          for (std::size_t i = 0; i < kTile; ++i) {
+            const std::size_t at = 2 * (g + second * (m0 + i));
+            re[i] = at < count ? x[at] : 0.0, im[i] = at + 1 < count ? x[at + 1] : 0.0;
+          }
+        }
+      }
+    }
+  }
+}
+
+VARDEX_VECTOR_PAIR(PackTapsTransposed, (std::span<const double> taps, SplitComplex z, BlockedFftShape shape),
+                   (taps, z, shape))
+
+// UnpackMagnitudes in place: the magnitudes of bins 0..M-1 replace z.re (each pair of bins k and
+// M - k is read before either is written), bin M goes into `nyquist`.
+VARDEX_LOOP_BODY void UnpackMagnitudesInPlaceBody(SplitComplex z, std::size_t half, const TwiddleTable& twiddles,
+                                                  double& nyquist) {
+  const double inverse = 1.0 / static_cast<double>(2 * half);
+  const double halfInverse = 0.5 * inverse;
+  double* const zr = z.re;
+  const double* const zi = z.im;
+  const double* __restrict wr = twiddles.re.data();
+  const double* __restrict wi = twiddles.im.data();
+  const double z0r = zr[0], z0i = zi[0];
+  zr[0] = ScaledMagnitude(z0r + z0i, 0.0, inverse);
+  nyquist = ScaledMagnitude(z0r - z0i, 0.0, inverse);
+  if (half < 2) return;
+  const std::size_t quarter = half / 2;
+  // Iteration k touches only the values k and M - k.
+  VARDEX_NO_ALIAS
+  for (std::size_t k = 1; k < quarter; ++k) {
+    const DoubledBinPair bins = UnpackRealBins(zr[k], zi[k], zr[half - k], zi[half - k], wr[k], wi[k]);
+    zr[k] = ScaledMagnitude(bins.lowRe, bins.lowIm, halfInverse);
+    zr[half - k] = ScaledMagnitude(bins.highRe, bins.highIm, halfInverse);
+  }
+  zr[quarter] = ScaledMagnitude(zr[quarter], zi[quarter], inverse);
+}
+
+VARDEX_VECTOR_PAIR(UnpackMagnitudesInPlace,
+                   (SplitComplex z, std::size_t half, const TwiddleTable& twiddles, double& nyquist),
+                   (z, half, twiddles, nyquist))
+
 // db[k] = ln(magnitudes[k]) in dB; magnitudes may be db itself.
 void ConvertToDb(const double* magnitudes, double* db, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) db[k] = std::log(magnitudes[k]) * kDbPerNeper;
 }
 
 // db[N-k] = db[k] for N-k below db.size(), k = 1..M-1: the magnitudes of a real input's
-// transform are symmetric.
-VARDEX_LOOP_BODY void MirrorUpperHalfBody(double* db, std::size_t length, std::size_t count) {
+// transform are symmetric. A plain copy, in one build only: GCC 12 at -O2 dropped the call of an
+// AVX2 clone of this loop from its dispatcher, leaving the upper half unwritten.
+void MirrorUpperHalf(double* db, std::size_t length, std::size_t count) {
   for (std::size_t i = length / 2 + 1; i < count; ++i) db[i] = db[length - i];
 }
-VARDEX_VECTOR_PAIR(MirrorUpperHalf, (double* db, std::size_t length, std::size_t count), (db, length, count))
+
+// The magnitudes of a long transform, made in place: z.re is the dB array when it holds the M
+// values, so one work array (z.im) is all the memory taken besides the twiddles.
+void BlockedMagnitudes(std::span<const double> taps, std::size_t half, std::span<double> db, std::size_t count,
+                       std::size_t length) {
+  const auto twiddles = TwiddlesForRealLength(length);
+  const bool dbIsRealPart = db.size() >= half;
+  std::unique_ptr<TransformWorkArrays> work = TakeWorkArrays(half, dbIsRealPart ? 1 : 2);
+  const TransformWorkArrays& arrays = *work;
+  const SplitComplex z = dbIsRealPart ? SplitComplex{db.data(), arrays[0]} : SplitComplex{arrays[1], arrays[0]};
+  PackTapsTransposed(taps, z, BlockedFftShapeOf(half));
+  BlockedFft(z, half, *twiddles);
+  double nyquist = 0;
+  UnpackMagnitudesInPlace(z, half, *twiddles, nyquist);
+  ConvertToDb(z.re, db.data(), std::min(count, half));
+  if (count > half) ConvertToDb(&nyquist, db.data() + half, 1);
+  MirrorUpperHalf(db.data(), length, count);
+  ReturnWorkArrays(std::move(work));
+}
 
 }  // namespace
 
@@ -158,6 +241,10 @@ bool ComputeMagnitudeDb(std::span<const double> taps, int plotWidth, std::span<d
   // magnitudes of a long transform it is that array, one of the four, and the logarithms are
   // taken in place (shorter ones keep four arrays of their own, staggered against each other).
   const std::size_t half = length / 2;
+  if (half >= kShortestBlocked) {
+    BlockedMagnitudes(taps, half, db, count, length);
+    return true;
+  }
   const auto twiddles = TwiddlesForRealLength(length);
   const bool dbIsWorkArray = db.size() >= half && half >= kShortestSharedDb;
   std::unique_ptr<TransformWorkArrays> work = TakeWorkArrays(half, dbIsWorkArray ? 3 : 4);

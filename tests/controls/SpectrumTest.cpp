@@ -2,11 +2,17 @@
 // long-double direct DFT.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "controls/RealFftUnpack.h"
 #include "controls/Spectrum.h"
+#include "controls/SplitFft.h"
+#include "controls/TwiddleTable.h"
 #include "tests/controls/DirectDft.h"
 
 namespace vardex::controls {
@@ -154,6 +160,56 @@ TEST(ComputeMagnitudeDb, AResultDoesNotDependOnTheTransformBeforeIt) {
     const std::vector<double> again = ComputeMagnitudeDb(taps, 256);
     ASSERT_EQ(again.size(), first.size());
     for (std::size_t k = 0; k < first.size(); ++k) ASSERT_EQ(again[k], first[k]) << "bin " << k;
+  }
+}
+
+// The N dB values as the ping-pong transform (SplitFft) gives them, step by step: the taps packed
+// in pairs, the half-length transform, the unpacking (the doubled bins scaled by 1 / 2N), the
+// magnitude floor, the logarithm and the mirrored upper half.
+std::vector<double> PingPongDb(std::span<const double> taps, std::size_t length) {
+  const std::size_t half = length / 2, quarter = half / 2;
+  const TwiddleTable table = BuildTwiddleTable(length);
+  std::vector<double> work(4 * half, 0.0);
+  for (std::size_t i = 0; i < taps.size(); ++i) work[i % 2 == 0 ? i / 2 : half + i / 2] = taps[i];
+  const SplitComplex z = SplitFft({work.data(), work.data() + half}, {work.data() + 2 * half, work.data() + 3 * half},
+                                  half, table);
+  const double inverse = 1.0 / static_cast<double>(length), halfInverse = 0.5 * inverse;
+  const auto db = [](double re, double im, double scale) {
+    return std::log(std::sqrt(re * re + im * im) * scale + 1e-18) * kDbPerNeper;
+  };
+  std::vector<double> out(length);
+  out[0] = db(z.re[0] + z.im[0], 0.0, inverse);
+  out[half] = db(z.re[0] - z.im[0], 0.0, inverse);
+  for (std::size_t k = 1; k < quarter; ++k) {
+    const DoubledBinPair bins =
+        UnpackRealBins(z.re[k], z.im[k], z.re[half - k], z.im[half - k], table.re[k], table.im[k]);
+    out[k] = db(bins.lowRe, bins.lowIm, halfInverse);
+    out[half - k] = db(bins.highRe, bins.highIm, halfInverse);
+  }
+  out[quarter] = db(z.re[quarter], z.im[quarter], inverse);
+  for (std::size_t k = 1; k < half; ++k) out[length - k] = out[k];
+  return out;
+}
+
+// Long transforms are made in place in the dB array by the blocked schedule: the same bits as the
+// ping-pong transform, at even and odd powers of two, for the graph's N/2 values (the array that
+// holds the transform), all N (the mirrored half after it) and fewer than N/2 (work arrays of its
+// own), with an infinite tap (the NaNs it spreads, bit for bit); the counts end on an even and
+// an odd tap.
+TEST(ComputeMagnitudeDb, LongTransformsGiveTheBitsOfThePingPongTransform) {
+  for (const std::size_t count : {(std::size_t{1} << 20) + 1, (std::size_t{1} << 21) - 4}) {
+    std::vector<double> taps = testing::RandomReals(count, 40u + static_cast<unsigned>(count % 1000));
+    for (const bool infinite : {false, true}) {
+      if (infinite) taps[count / 3] = std::numeric_limits<double>::infinity();
+      const std::vector<double> expected = PingPongDb(taps, 2 * std::bit_ceil(count) / 2);
+      const std::size_t length = expected.size();
+      for (const std::size_t size : {length / 2, length, std::size_t{1000}, length / 2 - 1}) {
+        std::vector<double> got(size, 1.5);
+        ASSERT_TRUE(ComputeMagnitudeDb(taps, 256, got));
+        EXPECT_EQ(std::memcmp(got.data(), expected.data(), size * sizeof(double)), 0)
+            << count << " taps, " << size << " values, infinite " << infinite;
+      }
+    }
   }
 }
 
