@@ -20,6 +20,11 @@
 #include "controls/VectorClones.h"
 #include "platform/memory/LargeArray.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VARDEX_HAS_LANE_AVX2 1
+#endif
+
 namespace vardex::controls {
 namespace {
 
@@ -125,11 +130,115 @@ VARDEX_LOOP_BODY void LaneRadix4PassBody(const double* __restrict xr, const doub
   }
 }
 
-VARDEX_VECTOR_PAIR(LaneRadix4Pass,
-                   (const double* __restrict xr, const double* __restrict xi, std::size_t xStride,
-                    double* __restrict yr, double* __restrict yi, std::size_t yStride, std::size_t n,
-                    std::size_t s, LaneTwiddles w, std::size_t untwiddledLanes),
-                   (xr, xi, xStride, yr, yi, yStride, n, s, w, untwiddledLanes))
+void LaneRadix4PassForBaseline(const double* __restrict xr, const double* __restrict xi, std::size_t xStride,
+                               double* __restrict yr, double* __restrict yi, std::size_t yStride, std::size_t n,
+                               std::size_t s, LaneTwiddles w, std::size_t untwiddledLanes) {
+  LaneRadix4PassBody(xr, xi, xStride, yr, yi, yStride, n, s, w, untwiddledLanes);
+}
+
+#ifdef VARDEX_HAS_LANE_AVX2
+// LaneRadix4PassBody written with AVX2 intrinsics, four lanes to a register: the same operations
+// in the same order (no fused multiply-adds), so the same bits.
+struct Complex4 {
+  __m256d re, im;
+};
+
+__attribute__((target("avx2"))) inline Complex4 Times(Complex4 w, Complex4 u) {
+  return {_mm256_sub_pd(_mm256_mul_pd(w.re, u.re), _mm256_mul_pd(w.im, u.im)),
+          _mm256_add_pd(_mm256_mul_pd(w.re, u.im), _mm256_mul_pd(w.im, u.re))};
+}
+
+__attribute__((target("avx2"))) inline Complex4 Load4(const double* re, const double* im) {
+  return {_mm256_loadu_pd(re), _mm256_loadu_pd(im)};
+}
+
+__attribute__((target("avx2"))) inline void Store4(double* re, double* im, Complex4 v) {
+  _mm256_storeu_pd(re, v.re);
+  _mm256_storeu_pd(im, v.im);
+}
+
+// The factors w1 of lanes `first` .. first + 3 at position p, and their square and cube.
+struct LanePowers {
+  Complex4 w1, w2, w3;
+};
+
+__attribute__((target("avx2"))) inline LanePowers PowersAt(const LaneTwiddles& w, std::size_t p, std::size_t first) {
+  const std::size_t at = w.base + p * w.pStride + first * w.laneStride, step = w.laneStride;
+  const Complex4 w1{_mm256_setr_pd(w.re[at], w.re[at + step], w.re[at + 2 * step], w.re[at + 3 * step]),
+                    _mm256_setr_pd(w.im[at], w.im[at + step], w.im[at + 2 * step], w.im[at + 3 * step])};
+  const Complex4 w2{_mm256_sub_pd(_mm256_mul_pd(w1.re, w1.re), _mm256_mul_pd(w1.im, w1.im)),
+                    _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(2.0), w1.re), w1.im)};
+  return {w1, w2, Times(w1, w2)};
+}
+
+// The butterflies of one position for four lanes; with kKeep, the lanes set in `keep` store u.
+template <bool kKeep>
+__attribute__((target("avx2"))) inline void LaneButterflies4(const double* ar, const double* ai, std::size_t xStride,
+                                                            std::size_t quarter, double* outR, double* outI,
+                                                            std::size_t yStride, std::size_t gap, std::size_t s,
+                                                            const LanePowers& w, __m256d keep) {
+  for (std::size_t q = 0; q < s; ++q) {
+    const double* r = ar + q * xStride;
+    const double* i = ai + q * xStride;
+    const Complex4 a = Load4(r, i), b = Load4(r + quarter, i + quarter);
+    const Complex4 c = Load4(r + 2 * quarter, i + 2 * quarter), d = Load4(r + 3 * quarter, i + 3 * quarter);
+    const Complex4 apc{_mm256_add_pd(a.re, c.re), _mm256_add_pd(a.im, c.im)};
+    const Complex4 amc{_mm256_sub_pd(a.re, c.re), _mm256_sub_pd(a.im, c.im)};
+    const Complex4 bpd{_mm256_add_pd(b.re, d.re), _mm256_add_pd(b.im, d.im)};
+    const Complex4 jbmd{_mm256_sub_pd(d.im, b.im), _mm256_sub_pd(b.re, d.re)};  // j (b - d)
+    const Complex4 u1{_mm256_sub_pd(amc.re, jbmd.re), _mm256_sub_pd(amc.im, jbmd.im)};
+    const Complex4 u2{_mm256_sub_pd(apc.re, bpd.re), _mm256_sub_pd(apc.im, bpd.im)};
+    const Complex4 u3{_mm256_add_pd(amc.re, jbmd.re), _mm256_add_pd(amc.im, jbmd.im)};
+    double* oR = outR + q * yStride;
+    double* oI = outI + q * yStride;
+    Store4(oR, oI, {_mm256_add_pd(apc.re, bpd.re), _mm256_add_pd(apc.im, bpd.im)});
+    Complex4 t1 = Times(w.w1, u1), t2 = Times(w.w2, u2), t3 = Times(w.w3, u3);
+    if constexpr (kKeep) {
+      t1 = {_mm256_blendv_pd(t1.re, u1.re, keep), _mm256_blendv_pd(t1.im, u1.im, keep)};
+      t2 = {_mm256_blendv_pd(t2.re, u2.re, keep), _mm256_blendv_pd(t2.im, u2.im, keep)};
+      t3 = {_mm256_blendv_pd(t3.re, u3.re, keep), _mm256_blendv_pd(t3.im, u3.im, keep)};
+    }
+    Store4(oR + gap, oI + gap, t1);
+    Store4(oR + 2 * gap, oI + 2 * gap, t2);
+    Store4(oR + 3 * gap, oI + 3 * gap, t3);
+  }
+}
+
+__attribute__((target("avx2"))) void LaneRadix4PassForAvx2(const double* xr, const double* xi, std::size_t xStride,
+                                                          double* yr, double* yi, std::size_t yStride, std::size_t n,
+                                                          std::size_t s, LaneTwiddles w, std::size_t untwiddledLanes) {
+  static_assert(kLanes == 8);
+  const std::size_t n4 = n / 4;
+  const std::size_t quarter = s * n4 * xStride, gap = s * yStride;
+  for (std::size_t p = 0; p < n4; ++p) {
+    const double* ar = xr + s * p * xStride;
+    const double* ai = xi + s * p * xStride;
+    double* outR = yr + 4 * s * p * yStride;
+    double* outI = yi + 4 * s * p * yStride;
+    for (std::size_t first = 0; first < kLanes; first += 4) {
+      const LanePowers powers = PowersAt(w, p, first);
+      if (p == 0 && untwiddledLanes > first) {
+        const auto kept = [&](std::size_t l) { return first + l < untwiddledLanes ? -1.0 : 0.0; };
+        const __m256d keep = _mm256_setr_pd(kept(0), kept(1), kept(2), kept(3));
+        LaneButterflies4<true>(ar + first, ai + first, xStride, quarter, outR + first, outI + first, yStride, gap, s,
+                               powers, keep);
+      } else {
+        LaneButterflies4<false>(ar + first, ai + first, xStride, quarter, outR + first, outI + first, yStride, gap,
+                                s, powers, _mm256_setzero_pd());
+      }
+    }
+  }
+}
+#endif
+
+void LaneRadix4Pass(const double* __restrict xr, const double* __restrict xi, std::size_t xStride,
+                    double* __restrict yr, double* __restrict yi, std::size_t yStride, std::size_t n, std::size_t s,
+                    LaneTwiddles w, std::size_t untwiddledLanes) {
+#ifdef VARDEX_HAS_LANE_AVX2
+  if (UseAvx2Loops()) return LaneRadix4PassForAvx2(xr, xi, xStride, yr, yi, yStride, n, s, w, untwiddledLanes);
+#endif
+  LaneRadix4PassForBaseline(xr, xi, xStride, yr, yi, yStride, n, s, w, untwiddledLanes);
+}
 
 // The radix-2 pass of an odd power of two (sub-transforms of length 2, stride s) on elements of
 // kLanes values: y[q] = x[q] + x[q + s], y[q + s] = x[q] - x[q + s].
@@ -218,8 +327,9 @@ void FirstPhase(SplitComplex data, BlockedFftShape shape, std::size_t g0, const 
   GatherRows(data.re + g0 * length, length, length, from.re);
   GatherRows(data.im + g0 * length, length, length, from.im);
   for (std::size_t n = length, s = 1; n >= 4; n /= 4, s *= 4) {
-    // Position p of lane l is position p R + g0 + l of the whole transform's pass.
-    const LaneTwiddles w{twiddles.re.data(), twiddles.im.data(), 2 * g0 * s, 2 * groups * s, 2 * s};
+    // Position p of lane l is position p R + g0 + l of the whole transform's pass, whose factor
+    // is W_M^((p R + g0 + l) s).
+    const LaneTwiddles w{twiddles.re.data(), twiddles.im.data(), g0 * s, groups * s, s};
     const std::size_t untwiddled = s > 1 && g0 == 0 ? 1 : 0;  // the transform's position 0
     LaneRadix4Pass(from.re, from.im, kLanes, to.re, to.im, kLanes, n, s, w, untwiddled);
     std::swap(from, to);
@@ -249,7 +359,7 @@ void SecondPhase(SplitComplex data, BlockedFftShape shape, std::size_t h0, const
     const SplitComplex y = target(sweep);
     const std::size_t yStride = sweep == sweeps - 1 ? pitch : kLanes;
     // Position p of every lane is position p of the whole transform's pass, whose stride is A s.
-    const LaneTwiddles w{twiddles.re.data(), twiddles.im.data(), 0, 2 * pitch * s, 0};
+    const LaneTwiddles w{twiddles.re.data(), twiddles.im.data(), 0, pitch * s, 0};
     LaneRadix4Pass(x.re, x.im, x.stride, y.re, y.im, yStride, n, s, w, kLanes);
   }
   if (radix2) {

@@ -26,7 +26,8 @@ BlockedFftShape BlockedFftShapeOf(std::size_t length);
 // operations on every value, the radix-2 pass of an odd power of two applied), in place, for
 // a power of two M = `length` >= kShortestBlockedFft. The input is given transposed: with
 // (A, R) = BlockedFftShapeOf(M), data[g A + m] holds z[g + R m] (g < R, m < A). The output is in
-// natural order: data[k] = X[k]. `twiddles` must be the table of real length 2M. Throws
+// natural order: data[k] = X[k]. `twiddles` must be the table of real length M (its entry j is
+// W_M^j, the same bits as entry 2j of the table of real length 2M that SplitFft reads). Throws
 // std::bad_alloc when its scratch memory (about 128 max(A, R) doubles) cannot be had.
 void BlockedFft(SplitComplex data, std::size_t length, const TwiddleTable& twiddles);
 

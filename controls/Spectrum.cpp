@@ -152,34 +152,70 @@ VARDEX_LOOP_BODY void PackTapsTransposedBody(std::span<const double> taps, Split
 VARDEX_VECTOR_PAIR(PackTapsTransposed, (std::span<const double> taps, SplitComplex z, BlockedFftShape shape),
                    (taps, z, shape))
 
-// UnpackMagnitudes in place: the magnitudes of bins 0..M-1 replace z.re (each pair of bins k and
-// M - k is read before either is written), bin M goes into `nyquist`.
-VARDEX_LOOP_BODY void UnpackMagnitudesInPlaceBody(SplitComplex z, std::size_t half, const TwiddleTable& twiddles,
-                                                  double& nyquist) {
-  const double inverse = 1.0 / static_cast<double>(2 * half);
-  const double halfInverse = 0.5 * inverse;
+// The twiddles W_L^k (L = 2M) of the unpacking for k = k0 .. k0 + count - 1 (at most L/8): the
+// even ones are entries k/2 of the half-length transform's table, the odd ones are computed as
+// the table of L would hold them.
+void UnpackTwiddles(const TwiddleTable& halfTable, double step, std::size_t k0, std::size_t count, double* wr,
+                    double* wi) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t k = k0 + i;
+    if (k % 2 == 0) {
+      wr[i] = halfTable.re[k / 2], wi[i] = halfTable.im[k / 2];
+    } else {
+      const Twiddle w = FirstOctantTwiddle(step, k);
+      wr[i] = w.re, wi[i] = w.im;
+    }
+  }
+}
+
+// UnpackMagnitudes in place, for the bins k0 .. k0 + count - 1 (k0 >= 1, all at most M/4) with
+// their twiddles w: bins k and M - k with W_L^k, and, below M/4, bins M/2 - k and M/2 + k with
+// W_L^(M/2 - k) = (-wi, -wr) (the table's fold, exact). Each iteration reads its four values
+// before it writes their magnitudes over z.re, and touches no other.
+VARDEX_LOOP_BODY void UnpackMagnitudesInPlaceBody(SplitComplex z, std::size_t half, std::size_t k0, std::size_t count,
+                                                  const double* __restrict wr, const double* __restrict wi) {
+  const double halfInverse = 0.5 / static_cast<double>(2 * half);
+  const std::size_t quarter = half / 2, eighth = half / 4;
   double* const zr = z.re;
   const double* const zi = z.im;
-  const double* __restrict wr = twiddles.re.data();
-  const double* __restrict wi = twiddles.im.data();
-  const double z0r = zr[0], z0i = zi[0];
-  zr[0] = ScaledMagnitude(z0r + z0i, 0.0, inverse);
-  nyquist = ScaledMagnitude(z0r - z0i, 0.0, inverse);
-  if (half < 2) return;
-  const std::size_t quarter = half / 2;
-  // Iteration k touches only the values k and M - k.
   VARDEX_NO_ALIAS
-  for (std::size_t k = 1; k < quarter; ++k) {
-    const DoubledBinPair bins = UnpackRealBins(zr[k], zi[k], zr[half - k], zi[half - k], wr[k], wi[k]);
-    zr[k] = ScaledMagnitude(bins.lowRe, bins.lowIm, halfInverse);
-    zr[half - k] = ScaledMagnitude(bins.highRe, bins.highIm, halfInverse);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t k = k0 + i;
+    const DoubledBinPair low = UnpackRealBins(zr[k], zi[k], zr[half - k], zi[half - k], wr[i], wi[i]);
+    if (k < eighth) {
+      const DoubledBinPair mid =
+          UnpackRealBins(zr[quarter - k], zi[quarter - k], zr[quarter + k], zi[quarter + k], -wi[i], -wr[i]);
+      zr[quarter - k] = ScaledMagnitude(mid.lowRe, mid.lowIm, halfInverse);
+      zr[quarter + k] = ScaledMagnitude(mid.highRe, mid.highIm, halfInverse);
+    }
+    zr[k] = ScaledMagnitude(low.lowRe, low.lowIm, halfInverse);
+    zr[half - k] = ScaledMagnitude(low.highRe, low.highIm, halfInverse);
   }
-  zr[quarter] = ScaledMagnitude(zr[quarter], zi[quarter], inverse);
 }
 
 VARDEX_VECTOR_PAIR(UnpackMagnitudesInPlace,
-                   (SplitComplex z, std::size_t half, const TwiddleTable& twiddles, double& nyquist),
-                   (z, half, twiddles, nyquist))
+                   (SplitComplex z, std::size_t half, std::size_t k0, std::size_t count, const double* __restrict wr,
+                    const double* __restrict wi),
+                   (z, half, k0, count, wr, wi))
+
+// The magnitudes of bins 0..M-1 over z.re (M >= 8), bin M into `nyquist`, from the transform z
+// and the half-length transform's table, in blocks of twiddles made on the way.
+void UnpackAllMagnitudesInPlace(SplitComplex z, std::size_t half, const TwiddleTable& halfTable, double& nyquist) {
+  constexpr std::size_t kBlock = 1024;
+  const double inverse = 1.0 / static_cast<double>(2 * half);
+  const std::size_t quarter = half / 2, eighth = half / 4;
+  const double z0r = z.re[0], z0i = z.im[0];
+  z.re[0] = ScaledMagnitude(z0r + z0i, 0.0, inverse);
+  nyquist = ScaledMagnitude(z0r - z0i, 0.0, inverse);
+  z.re[quarter] = ScaledMagnitude(z.re[quarter], z.im[quarter], inverse);  // X[M/2] = conj(Z[M/2])
+  const double step = TwiddleStep(2 * half);
+  double wr[kBlock], wi[kBlock];
+  for (std::size_t k0 = 1; k0 <= eighth; k0 += kBlock) {
+    const std::size_t count = std::min(kBlock, eighth + 1 - k0);
+    UnpackTwiddles(halfTable, step, k0, count, wr, wi);
+    UnpackMagnitudesInPlace(z, half, k0, count, wr, wi);
+  }
+}
 
 // db[k] = ln(magnitudes[k]) in dB; magnitudes may be db itself.
 void ConvertToDb(const double* magnitudes, double* db, std::size_t count) {
@@ -194,10 +230,11 @@ void MirrorUpperHalf(double* db, std::size_t length, std::size_t count) {
 }
 
 // The magnitudes of a long transform, made in place: z.re is the dB array when it holds the M
-// values, so one work array (z.im) is all the memory taken besides the twiddles.
+// values, so one work array (z.im) is all the memory taken besides the twiddles, whose table is
+// that of the half length (half the size of the real length's).
 void BlockedMagnitudes(std::span<const double> taps, std::size_t half, std::span<double> db, std::size_t count,
                        std::size_t length) {
-  const auto twiddles = TwiddlesForRealLength(length);
+  const auto twiddles = TwiddlesForRealLength(half);
   const bool dbIsRealPart = db.size() >= half;
   std::unique_ptr<TransformWorkArrays> work = TakeWorkArrays(half, dbIsRealPart ? 1 : 2);
   const TransformWorkArrays& arrays = *work;
@@ -205,7 +242,7 @@ void BlockedMagnitudes(std::span<const double> taps, std::size_t half, std::span
   PackTapsTransposed(taps, z, BlockedFftShapeOf(half));
   BlockedFft(z, half, *twiddles);
   double nyquist = 0;
-  UnpackMagnitudesInPlace(z, half, *twiddles, nyquist);
+  UnpackAllMagnitudesInPlace(z, half, *twiddles, nyquist);
   ConvertToDb(z.re, db.data(), std::min(count, half));
   if (count > half) ConvertToDb(&nyquist, db.data() + half, 1);
   MirrorUpperHalf(db.data(), length, count);

@@ -55,10 +55,17 @@ std::shared_ptr<const TwiddleTable> CachedOrBuilt(std::size_t realLength) {
 
 }  // namespace
 
+double TwiddleStep(std::size_t realLength) { return 2.0 * std::numbers::pi / static_cast<double>(realLength); }
+
+Twiddle FirstOctantTwiddle(double step, std::size_t k) {
+  const double angle = step * static_cast<double>(k);
+  return {std::cos(angle), -std::sin(angle)};
+}
+
 TwiddleTable BuildTwiddleTable(std::size_t realLength) {
   const std::size_t quarter = realLength / 4;
   const std::size_t eighth = realLength / 8;
-  const double step = 2.0 * std::numbers::pi / static_cast<double>(realLength);
+  const double step = TwiddleStep(realLength);
   TwiddleTable table;
   table.realLength = realLength;
   table.storage = vardex::memory::AllocateDoubles(2 * (quarter + 1));
@@ -66,9 +73,9 @@ TwiddleTable BuildTwiddleTable(std::size_t realLength) {
   table.re = {table.storage.get(), quarter + 1};
   table.im = {table.storage.get() + quarter + 1, quarter + 1};
   for (std::size_t k = 0; k <= eighth; ++k) {
-    const double angle = step * static_cast<double>(k);
-    table.re[k] = std::cos(angle);
-    table.im[k] = -std::sin(angle);
+    const Twiddle w = FirstOctantTwiddle(step, k);
+    table.re[k] = w.re;
+    table.im[k] = w.im;
   }
   // Angles above pi/4 use cos(a) = sin(pi/2 - a) with the complement taken in integers: the
   // sine and cosine of entry quarter - k, which are already there.

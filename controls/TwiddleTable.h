@@ -19,6 +19,13 @@ struct TwiddleTable {
   std::span<double> im;
 };
 
+// W_L^k = (cos(step k), -sin(step k)) for step = TwiddleStep(L) and k <= L/8, as the table holds it.
+struct Twiddle {
+  double re, im;
+};
+double TwiddleStep(std::size_t realLength);
+Twiddle FirstOctantTwiddle(double step, std::size_t k);
+
 // Builds the table for L, each factor from std::cos and std::sin of an angle of at most pi/4,
 // by octant symmetry, so that every entry is within an ulp or so of the exact value. Throws
 // std::bad_alloc when the memory cannot be had.

@@ -266,7 +266,7 @@ bool SameValues(const double* got, const double* expected, std::size_t count) {
 // pass at its position 0.
 TEST(BlockedFft, GivesTheBitsOfSplitFft) {
   for (std::size_t m = kShortestBlockedFft; m <= (std::size_t{1} << 18); m *= 2) {
-    const TwiddleTable table = BuildTwiddleTable(2 * m);
+    const TwiddleTable table = BuildTwiddleTable(2 * m), ownTable = BuildTwiddleTable(m);
     const BlockedFftShape shape = BlockedFftShapeOf(m);
     ASSERT_EQ(shape.first * shape.second, m);
     for (const bool infinite : {false, true}) {
@@ -285,7 +285,7 @@ TEST(BlockedFft, GivesTheBitsOfSplitFft) {
           gotIm[g * shape.first + k] = im[g + shape.second * k];
         }
       }
-      BlockedFft({gotRe.data(), gotIm.data()}, m, table);
+      BlockedFft({gotRe.data(), gotIm.data()}, m, ownTable);
       EXPECT_TRUE(SameValues(gotRe.data(), expected.re, m)) << "real parts, length " << m << ", infinite " << infinite;
       EXPECT_TRUE(SameValues(gotIm.data(), expected.im, m)) << "imaginary parts, length " << m << ", infinite " << infinite;
     }
