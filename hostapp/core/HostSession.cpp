@@ -34,10 +34,8 @@ void HostSession::PumpUi() { PumpMessages(); }
 int64_t HostSession::ProcessBlocks(HostInstance& instance, int64_t blocks, bool realtime) {
     ProcessingEngine engine(instance, m_values);
     engine.Start(realtime, blocks);
-    while (!engine.Finished()) {
-        PumpUi();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    // The windows answer at least every 200 us; the wait ends as soon as the last block is done.
+    while (!engine.WaitUntilFinished(std::chrono::microseconds(200))) PumpUi();
     engine.Stop();
     PumpUi();
     return engine.BlocksProcessed();

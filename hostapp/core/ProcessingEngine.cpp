@@ -70,5 +70,15 @@ void ProcessingEngine::Loop(bool realtime, int64_t maxBlocks) {
         ++m_blocks;
         if (realtime && !WaitForNextBlock(due)) break;
     }
-    m_finished = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_finished = true;
+    }
+    m_ended.notify_all();
+}
+
+bool ProcessingEngine::WaitUntilFinished(std::chrono::microseconds most) {
+    std::unique_lock lock(m_mutex);
+    m_ended.wait_for(lock, most, [this] { return m_finished.load(); });
+    return m_finished.load();
 }

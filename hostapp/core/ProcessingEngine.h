@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -30,6 +31,8 @@ public:
     bool Running() const { return m_thread.joinable(); }
     // True once the processing thread has ended: maxBlocks blocks processed, or stopped.
     bool Finished() const { return m_finished.load(); }
+    // Waits up to `most` for the processing thread to end; returns Finished().
+    bool WaitUntilFinished(std::chrono::microseconds most);
     int64_t BlocksProcessed() const { return m_blocks.load(); }
 
 private:
@@ -42,6 +45,7 @@ private:
     std::thread m_thread;
     std::mutex m_mutex;  // guards m_stop for the condition's wait
     std::condition_variable m_wake;
+    std::condition_variable m_ended;  // notified when the processing thread ends
     bool m_stop = false;
     std::atomic<bool> m_finished{false};
     std::atomic<int64_t> m_blocks{0};

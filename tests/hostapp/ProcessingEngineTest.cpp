@@ -77,6 +77,22 @@ INSTANTIATE_TEST_SUITE_P(Engine, LongPeriods,
                              return "Block" + std::to_string(info.param.blockSize) + "At" + std::to_string(info.param.rate) + "Hz";
                          });
 
+TEST(Engine, TheWaitForTheLastBlockEndsWithIt) {
+    Host host(512, 1);  // a period of 512 s: the second of two blocks does not come while the test runs
+    ProcessingEngine engine(host.instance, host.session.Values());
+    engine.Start(true, 2);
+    ASSERT_TRUE(PumpUntil([&] { return engine.BlocksProcessed() >= 1; }, std::chrono::seconds(5)));
+    EXPECT_FALSE(engine.WaitUntilFinished(std::chrono::milliseconds(20)));
+    EXPECT_EQ(engine.BlocksProcessed(), 1);
+    engine.Stop();
+    EXPECT_TRUE(engine.WaitUntilFinished(std::chrono::microseconds(0)));
+
+    engine.Start(false, 3);  // as fast as it goes: done within the wait, however long that is allowed to be
+    EXPECT_TRUE(engine.WaitUntilFinished(std::chrono::seconds(60)));
+    EXPECT_EQ(engine.BlocksProcessed(), 3);
+    engine.Stop();
+}
+
 TEST(Engine, ANewRateIsTakenForTheBlockBeingWaitedFor) {
     Host host(1024, 1);  // a period of 1024 s
     ProcessingEngine engine(host.instance, host.session.Values());
