@@ -56,7 +56,34 @@ __attribute__((target("avx2"))) void Radix4PassAvx2(const double* xr, const doub
   }
 }
 
+__attribute__((target("avx2"))) void LastRadix8PassAvx2(const double* xr, const double* xi, double* zr, double* zi,
+                                                        std::size_t s, const double* tr, const double* ti) {
+  // w1 = table[2s], w2 = w1^2, w3 = w1 w2, as the portable pass forms them.
+  const double w1r = tr[2 * s], w1i = ti[2 * s];
+  const double w2r = w1r * w1r - w1i * w1i, w2i = 2.0 * w1r * w1i;
+  const double w3r = w1r * w2r - w1i * w2i, w3i = w1r * w2i + w1i * w2r;
+  const Complex4 w1{_mm256_set1_pd(w1r), _mm256_set1_pd(w1i)};
+  const Complex4 w2{_mm256_set1_pd(w2r), _mm256_set1_pd(w2i)};
+  const Complex4 w3{_mm256_set1_pd(w3r), _mm256_set1_pd(w3i)};
+  const std::size_t quarter = 2 * s;
+  for (std::size_t q = 0; q < s; q += 4) {
+    const Butterfly u = Butterfly4(Load(xr, xi, q), Load(xr, xi, q + quarter), Load(xr, xi, q + 2 * quarter),
+                                   Load(xr, xi, q + 3 * quarter));
+    Butterfly v = Butterfly4(Load(xr, xi, q + s), Load(xr, xi, q + s + quarter), Load(xr, xi, q + s + 2 * quarter),
+                             Load(xr, xi, q + s + 3 * quarter));
+    v.u[1] = Multiply(w1, v.u[1]);
+    v.u[2] = Multiply(w2, v.u[2]);
+    v.u[3] = Multiply(w3, v.u[3]);
+    for (std::size_t j = 0; j < 4; ++j) {
+      Store(zr, zi, q + s * j, {_mm256_add_pd(u.u[j].re, v.u[j].re), _mm256_add_pd(u.u[j].im, v.u[j].im)});
+      Store(zr, zi, q + s * j + 4 * s, {_mm256_sub_pd(u.u[j].re, v.u[j].re), _mm256_sub_pd(u.u[j].im, v.u[j].im)});
+    }
+  }
+}
+
 #else
+
+void LastRadix8PassAvx2(const double*, const double*, double*, double*, std::size_t, const double*, const double*) {}
 
 void Radix4PassAvx2(const double*, const double*, double*, double*, std::size_t, std::size_t, const double*,
                     const double*) {}

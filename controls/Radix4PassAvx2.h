@@ -13,4 +13,11 @@ namespace vardex::controls {
 void Radix4PassAvx2(const double* xr, const double* xi, double* yr, double* yi, std::size_t n, std::size_t s,
                     const double* tr, const double* ti);
 
+// The same results as the portable last radix-4 pass of n = 8 and the radix-2 pass in one sweep
+// (M = 8s, s a multiple of 4): for each q, the butterflies at q (no twiddles) and at q + s
+// (twiddled by the powers of W_8 = table[2s]), then Z[q + s j] = u_j + v_j and
+// Z[q + s j + 4s] = u_j - v_j.
+void LastRadix8PassAvx2(const double* xr, const double* xi, double* zr, double* zi, std::size_t s,
+                        const double* tr, const double* ti);
+
 }  // namespace vardex::controls

@@ -101,6 +101,31 @@ VARDEX_AVX2_INLINE void UnpackAndStoreFour(Complex4 zk, Complex4 zm, const doubl
   StoreInterleavedReversed(out + 2 * (half - k - 3), bins.high.re, bins.high.im);
 }
 
+// Two outputs of the radix-4 butterfly (no twiddles) on y[at], y[at + s], y[at + 2s], y[at + 3s].
+struct Halves {
+  Complex4 first, second;
+};
+
+// Outputs 0 and 2: a + c + (b + d) and a + c - (b + d).
+VARDEX_AVX2_INLINE Halves EvenOutputs(const double* yr, const double* yi, std::size_t at, std::size_t s) {
+  const Complex4 a = Load(yr, yi, at), b = Load(yr, yi, at + s), c = Load(yr, yi, at + 2 * s);
+  const Complex4 d = Load(yr, yi, at + 3 * s);
+  const Complex4 apc{_mm256_add_pd(a.re, c.re), _mm256_add_pd(a.im, c.im)};
+  const Complex4 bpd{_mm256_add_pd(b.re, d.re), _mm256_add_pd(b.im, d.im)};
+  return {{_mm256_add_pd(apc.re, bpd.re), _mm256_add_pd(apc.im, bpd.im)},
+          {_mm256_sub_pd(apc.re, bpd.re), _mm256_sub_pd(apc.im, bpd.im)}};
+}
+
+// Outputs 1 and 3: a - c - j (b - d) and a - c + j (b - d).
+VARDEX_AVX2_INLINE Halves OddOutputs(const double* yr, const double* yi, std::size_t at, std::size_t s) {
+  const Complex4 a = Load(yr, yi, at), b = Load(yr, yi, at + s), c = Load(yr, yi, at + 2 * s);
+  const Complex4 d = Load(yr, yi, at + 3 * s);
+  const Complex4 amc{_mm256_sub_pd(a.re, c.re), _mm256_sub_pd(a.im, c.im)};
+  const Complex4 jbmd{_mm256_sub_pd(d.im, b.im), _mm256_sub_pd(b.re, d.re)};  // j (b - d)
+  return {{_mm256_sub_pd(amc.re, jbmd.re), _mm256_sub_pd(amc.im, jbmd.im)},
+          {_mm256_add_pd(amc.re, jbmd.re), _mm256_add_pd(amc.im, jbmd.im)}};
+}
+
 }  // namespace
 
 bool HasRealUnpackAvx2() { return UseAvx2Loops(); }
@@ -125,14 +150,14 @@ __attribute__((target("avx2"))) void LastRadix4PassAndUnpackAvx2(const double* y
   // which come out the same.
   for (std::size_t q = 1; q + 3 <= s / 2; q += 4) {
     const std::size_t b = s - q - 3;
-    const Butterfly za = Butterfly4(Load(yr, yi, q), Load(yr, yi, q + s), Load(yr, yi, q + 2 * s),
-                                    Load(yr, yi, q + 3 * s));
-    const Butterfly zb = Butterfly4(Load(yr, yi, b), Load(yr, yi, b + s), Load(yr, yi, b + 2 * s),
-                                    Load(yr, yi, b + 3 * s));
-    UnpackAndStoreFour(za.u[0], Reversed(zb.u[3]), wr, wi, half, q, out);
-    UnpackAndStoreFour(za.u[1], Reversed(zb.u[2]), wr, wi, half, q + s, out);
-    UnpackAndStoreFour(zb.u[0], Reversed(za.u[3]), wr, wi, half, b, out);
-    UnpackAndStoreFour(zb.u[1], Reversed(za.u[2]), wr, wi, half, b + s, out);
+    // Outputs 0 and 2 of a with outputs 1 and 3 of b, then the other halves, with the inputs
+    // loaded again, so that fewer values are live at once.
+    const Halves evenA = EvenOutputs(yr, yi, q, s), oddB = OddOutputs(yr, yi, b, s);
+    UnpackAndStoreFour(evenA.first, Reversed(oddB.second), wr, wi, half, q, out);
+    UnpackAndStoreFour(oddB.first, Reversed(evenA.second), wr, wi, half, b + s, out);
+    const Halves oddA = OddOutputs(yr, yi, q, s), evenB = EvenOutputs(yr, yi, b, s);
+    UnpackAndStoreFour(oddA.first, Reversed(evenB.second), wr, wi, half, q + s, out);
+    UnpackAndStoreFour(evenB.first, Reversed(oddA.second), wr, wi, half, b, out);
   }
   UnpackFirstButterfly(yr, yi, s, wr, wi, out);
 }

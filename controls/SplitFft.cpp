@@ -238,6 +238,17 @@ void LaterRadix4Pass(SplitComplex from, SplitComplex to, std::size_t length, std
   }
 }
 
+// The last radix-4 pass of n = 8 and the radix-2 pass, with the AVX2 kernel at the in-cache
+// lengths.
+void LastRadix8Sweep(SplitComplex from, SplitComplex to, std::size_t length, std::size_t s, const double* tr,
+                     const double* ti) {
+  if (length <= kLongestFusedFirstPasses && s % 4 == 0 && HasFirstPassAvx2()) {
+    LastRadix8PassAvx2(from.re, from.im, to.re, to.im, s, tr, ti);
+  } else {
+    LastRadix8Pass(from.re, from.im, to.re, to.im, s, tr, ti);
+  }
+}
+
 // Whether the transform ends with LastRadix8Pass: a radix-2 pass to make, after a later radix-4
 // pass of n = 8 (lengths 2 4^a from 128; the shorter ones have no such pass).
 bool EndsWithRadix8(std::size_t length, LastRadix2 last) {
@@ -275,7 +286,7 @@ SplitComplex SplitFft(SplitComplex first, SplitComplex second, std::size_t lengt
   }
   for (; n >= 4; n /= 4, s *= 4) {
     if (n == 8 && EndsWithRadix8(length, last)) {
-      LastRadix8Pass(from.re, from.im, to.re, to.im, s, tr, ti);
+      LastRadix8Sweep(from, to, length, s, tr, ti);
       sweep();
       return from;
     }
@@ -309,7 +320,7 @@ PairsTransform SplitFftOfPairs(const double* pairs, SplitComplex first, SplitCom
   for (std::size_t n = length / 16, s = 16; n >= 4; n /= 4, s *= 4) {
     if (n == 4) return {from, true};
     if (n == 8) {
-      LastRadix8Pass(from.re, from.im, to.re, to.im, s, tr, ti);
+      LastRadix8Sweep(from, to, length, s, tr, ti);
       return {to, false};
     }
     LaterRadix4Pass(from, to, length, n, s, tr, ti);
