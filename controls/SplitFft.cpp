@@ -307,8 +307,7 @@ SplitComplex SplitFft(SplitComplex first, SplitComplex second, std::size_t lengt
 }
 
 bool TakesPairs(std::size_t length) {
-  // From 512: at 256 the separate packing and last pass are faster.
-  return length >= 512 && length <= kLongestFusedFirstPasses && std::has_single_bit(length) && HasFirstPassAvx2();
+  return length >= 64 && length <= kLongestFusedFirstPasses && std::has_single_bit(length) && HasFirstPassAvx2();
 }
 
 PairsTransform SplitFftOfPairs(const double* pairs, SplitComplex first, SplitComplex second, std::size_t length,
@@ -326,7 +325,7 @@ PairsTransform SplitFftOfPairs(const double* pairs, SplitComplex first, SplitCom
     LaterRadix4Pass(from, to, length, n, s, tr, ti);
     std::swap(from, to);
   }
-  return {from, false};  // not reached: the lengths taken have 16 n = M >= 512
+  return {from, false};  // not reached: the lengths taken have 16 n = M >= 64
 }
 
 }  // namespace vardex::controls

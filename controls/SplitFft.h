@@ -30,7 +30,7 @@ int SplitFftSweepCount(std::size_t length, LastRadix2 last = LastRadix2::Apply);
 SplitComplex SplitFft(SplitComplex first, SplitComplex second, std::size_t length,
                       const TwiddleTable& twiddles, LastRadix2 last = LastRadix2::Apply);
 
-// True when SplitFftOfPairs takes `length`: a power of two from 512 to 2^15, with the AVX2
+// True when SplitFftOfPairs takes `length`: a power of two from 64 to 2^15, with the AVX2
 // kernels chosen (HasFirstPassAvx2).
 bool TakesPairs(std::size_t length);
 
