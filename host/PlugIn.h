@@ -120,9 +120,19 @@ private:
     bool StageOutput(int32_t length, int32_t capacity, bool varLen);
     // Copies up to `elements` staged taps to the pin's start; returns how many.
     int32_t CopyToPin(PinBuffer& pin, int32_t elements) const;
-    // How many staged taps a "PlayBuffer" pin takes, and a "VarLen" pin of doubles (setting its count).
-    int32_t PlayBufferTaps(const PinBuffer& pin) const;
+    // How many staged taps a "VarLen" pin of doubles takes (setting its count).
     int32_t VarLenTaps(PinBuffer& pin) const;
     // What the pin's format takes from the staging buffer; returns the taps copied.
     int32_t StageIntoPin(PinBuffer& pin, uint32_t blockType, uint32_t sampleFormat) const;
+    // Process for every pin but the two design formats of doubles: bypassed, or of another
+    // format, or without memory. Out of line, so that the common path stays short.
+    [[gnu::noinline]] int32_t ProcessOtherPin(PinBuffer& pin);
+    // Process for the two design formats of doubles: the taps to copy and the capacity (setting
+    // a "VarLen" pin's count), and the block written with the portable writer (returns 1).
+    struct DesignBlock {
+        size_t copied;
+        size_t capacity;
+    };
+    DesignBlock StageDesignBlock(PinBuffer& pin) const;
+    [[gnu::noinline]] int32_t WriteDesignBlockPortable(PinBuffer& pin) const;
 };

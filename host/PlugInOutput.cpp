@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "host/PinBlockWrite.h"
 #include "host/PlugIn.h"
 
 namespace {
@@ -57,34 +58,30 @@ int32_t PlugIn::CopyToPin(PinBuffer& pin, int32_t elements) const {
     return n;
 }
 
-// The staged taps a "PlayBuffer" block takes: its count, within the pin and the staging buffer.
-[[gnu::always_inline]] inline int32_t PlugIn::PlayBufferTaps(const PinBuffer& pin) const {
-    if (m_outBuffer == nullptr) return 0;
-    return std::min({NonNegative(pin.count), NonNegative(pin.capacity), m_outBufferSize});
-}
-
 // The staged taps a "VarLen" block of doubles takes, which become its count. They go whole
 // or not at all: the previous design while a new one is being computed, the new one once it
 // has been staged. A pin (or a staging buffer) too short for them carries an empty block,
 // never a cut design.
 [[gnu::always_inline]] inline int32_t PlugIn::VarLenTaps(PinBuffer& pin) const {
+    const int32_t capacity = NonNegative(pin.capacity);
     const int32_t staged = m_outLength.load(std::memory_order_relaxed);
-    const int32_t room = std::min(pin.capacity, m_outBufferSize);
-    const bool whole = m_length.load(std::memory_order_relaxed) <= pin.capacity && staged <= room && staged >= 0 &&
-                       m_outBuffer != nullptr;
-    // 0 <= staged <= capacity and the staging buffer's size: the copy stays inside both.
+    const int32_t room = std::min(capacity, m_outBuffer != nullptr ? m_outBufferSize : 0);
+    // 0 <= staged <= room, in one comparison: room is never negative.
+    const bool whole = (m_length.load(std::memory_order_relaxed) <= capacity) &
+                       (static_cast<uint32_t>(staged) <= static_cast<uint32_t>(room));
+    // The copy stays inside the pin and the staging buffer.
     const int32_t count = whole ? staged : 0;
     if (pin.count != count) pin.count = count;
     return count;
 }
 
-// Inlined into Process, its only caller, whose every nanosecond counts at small blocks.
-[[gnu::always_inline]] inline int32_t PlugIn::StageIntoPin(PinBuffer& pin, uint32_t blockType, uint32_t sampleFormat) const {
+// What the general path copies for a pin's format (the two design formats of doubles take the short path).
+int32_t PlugIn::StageIntoPin(PinBuffer& pin, uint32_t blockType, uint32_t sampleFormat) const {
     if (pin.flags == PlayBuffer) return CopyToPin(pin, pin.count);
     if (blockType == VarLen) {
         if (!(sampleFormat & SampleFormat64) || pin.data == nullptr) return 0;
         const int32_t staged = VarLenTaps(pin);
-        std::memcpy(pin.data, m_outBuffer, static_cast<size_t>(staged) * sizeof(double));
+        if (staged > 0) std::memcpy(pin.data, m_outBuffer, static_cast<size_t>(staged) * sizeof(double));
         return staged;
     }
     if ((blockType == SampleBlock || blockType == SingleValue) && sampleFormat == SampleFormat64) {
@@ -93,22 +90,51 @@ int32_t PlugIn::CopyToPin(PinBuffer& pin, int32_t elements) const {
     return 0;  // other formats carry zeros
 }
 
+// The block a design format takes: the taps to copy and the pin's capacity, computed for both
+// formats at once with no branch on the format, since at small blocks every branch costs about
+// as much as the copy. A "VarLen" pin's count becomes the taps it carries.
+[[gnu::always_inline]] inline PlugIn::DesignBlock PlugIn::StageDesignBlock(PinBuffer& pin) const {
+    const int32_t capacity = NonNegative(pin.capacity);
+    const int32_t room = std::min(capacity, m_outBuffer != nullptr ? m_outBufferSize : 0);
+    // "PlayBuffer": the taps the block asks for, within the pin and the staging buffer.
+    const int32_t asked = std::min(NonNegative(pin.count), room);
+    // "VarLen": the staged design whole or nothing, as VarLenTaps gives it.
+    const int32_t staged = m_outLength.load(std::memory_order_relaxed);
+    const bool whole = (m_length.load(std::memory_order_relaxed) <= capacity) &
+                       (static_cast<uint32_t>(staged) <= static_cast<uint32_t>(room));
+    const int32_t varLen = whole ? staged : 0;
+    const bool playBuffer = pin.flags == PlayBuffer;
+    const int32_t count = playBuffer ? pin.count : varLen;
+    if (pin.count != count) pin.count = count;
+    return {static_cast<size_t>(playBuffer ? asked : varLen), static_cast<size_t>(capacity)};
+}
+
+int32_t PlugIn::WriteDesignBlockPortable(PinBuffer& pin) const {
+    const DesignBlock block = StageDesignBlock(pin);
+    vardex::host::WriteTapsThenZerosPortable(pin.data, m_outBuffer, block.copied, block.capacity);
+    return 1;
+}
+
 int32_t PlugIn::Process(uint32_t, PinBuffer** outputs, uint32_t) {
     if (outputs == nullptr || outputs[0] == nullptr) return 1;
     PinBuffer& pin = *outputs[0];
-    // The two formats that carry a design, with no other flag set, go the shortest way: at small
-    // blocks the general decoding below costs as much as the copy itself. Same bytes either way.
+    // The two formats that carry a design, with no other flag set, go the shortest way, ending in
+    // the block writer's call. Same bytes as the general path.
     const uint32_t flags = pin.flags;
-    if ((flags == PlayBuffer || flags == (VarLen | SampleFormat64)) &&
-        m_bypass.load(std::memory_order_relaxed) != kBypassed) {
-        auto* const data = static_cast<double*>(pin.data);
-        if (data == nullptr) return 1;
-        const int32_t capacity = NonNegative(pin.capacity);
-        const int32_t copied = flags == PlayBuffer ? PlayBufferTaps(pin) : VarLenTaps(pin);
-        if (copied > 0) std::memcpy(data, m_outBuffer, static_cast<size_t>(copied) * sizeof(double));
-        if (capacity > copied) std::memset(data + copied, 0, static_cast<size_t>(capacity - copied) * sizeof(double));
-        return 1;
+    const bool design = (flags == PlayBuffer) | (flags == (VarLen | SampleFormat64));
+    if (!(design & (pin.data != nullptr) & (m_bypass.load(std::memory_order_relaxed) != kBypassed))) {
+        return ProcessOtherPin(pin);
     }
+    // (A negative capacity reads as a large one here: the portable writer takes it.)
+    const bool small = static_cast<uint32_t>(pin.capacity) < vardex::host::kSmallPinBlock / sizeof(double);
+    if (vardex::host::kWriteBlocksWithAvx2 & small) {
+        const DesignBlock block = StageDesignBlock(pin);
+        return vardex::host::WriteSmallBlockAvx2(pin.data, m_outBuffer, block.copied, block.capacity);
+    }
+    return WriteDesignBlockPortable(pin);
+}
+
+int32_t PlugIn::ProcessOtherPin(PinBuffer& pin) {
     const uint32_t blockType = pin.flags & PinBlockTypeMask;
     const uint32_t sampleFormat = pin.flags & PinSampleFormatMask;
     int32_t elementSize = 0;

@@ -1,10 +1,13 @@
-// Process against its floor, for "PlayBuffer" and "VarLen" pins: the floor writes exactly the bytes
-// Process writes (copy the N staged taps, clear the capacity's remaining C - N) between the same buffers.
+// Process against its floor, for "PlayBuffer" and "VarLen" pins, over several memory layouts: the
+// floor writes exactly the bytes Process writes (copy the N staged taps, clear the capacity's
+// remaining C - N) between the very buffers Process uses, so a layout's cost falls on both alike.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,25 +26,87 @@ struct BenchHost {
     }
 };
 
-// A plug-in with `staged` taps in its staging buffer and a pin of `capacity` elements.
+constexpr size_t kPage = 4096;
+
+// Where the staging buffer and the pin's memory sit. The processor matches a load against the
+// stores before it by the address's low 12 bits first, so what matters is the distance from the
+// staging buffer to the pin modulo 4 KiB, and the alignment of each.
+struct Layout {
+    const char* name;
+    size_t stagingAlignment;  // the staging buffer's address modulo 64
+    ptrdiff_t pinDistance;    // pin - staging, modulo 4096 (negative: the pin just below it)
+};
+
+constexpr Layout kLayouts[] = {
+    {"apart", 0, 2048},           // half a page apart: no aliasing
+    {"apart-unaligned", 16, 2056},  // the same, neither buffer 32-byte aligned (new[] gives 16)
+    {"pin-after", 0, 256},        // the pin's start 256 bytes above the staging buffer's
+    {"pin-below", 0, -256},       // the pin's start 256 bytes below the staging buffer's
+    {"same-offset", 0, 0},        // both at the same offset in their pages
+};
+
+// One arena, page-aligned, holding the staging buffer and the pin's memory at a layout's offsets.
+class Arena {
+public:
+    Arena(const Layout& layout, size_t stagingBytes, size_t pinBytes) {
+        const size_t distance = PinOffset(layout, stagingBytes);
+        bytes_ = layout.stagingAlignment + distance + pinBytes;
+        base_ = static_cast<char*>(::operator new(bytes_, std::align_val_t{kPage}));
+        std::memset(base_, 0, bytes_);  // fault every page in before any timing
+        staging_ = base_ + layout.stagingAlignment;
+        pin_ = staging_ + distance;
+    }
+    ~Arena() { ::operator delete(base_, std::align_val_t{kPage}); }
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+
+    double* Staging() const { return reinterpret_cast<double*>(staging_); }
+    double* Pin() const { return reinterpret_cast<double*>(pin_); }
+
+private:
+    // The smallest distance past the staging buffer (and a page more, so that nothing is shared)
+    // that is the layout's distance modulo a page.
+    static size_t PinOffset(const Layout& layout, size_t stagingBytes) {
+        const size_t wanted = static_cast<size_t>((layout.pinDistance % static_cast<ptrdiff_t>(kPage) + kPage) % kPage);
+        size_t distance = (stagingBytes + kPage) / kPage * kPage + wanted;
+        while (distance < stagingBytes + kPage) distance += kPage;
+        return distance;
+    }
+    size_t bytes_ = 0;
+    char* base_ = nullptr;
+    char* staging_ = nullptr;
+    char* pin_ = nullptr;
+};
+
+// A plug-in with `staged` taps in its staging buffer and a pin of `capacity` elements, both in
+// an arena laid out as asked.
 struct Staged {
-    Staged(uint32_t flags, int32_t capacity, int32_t staged) : taps(staged) {
+    Staged(uint32_t flags, int32_t capacity, int32_t staged, const Layout& layout)
+        : arena(layout, static_cast<size_t>(capacity) * sizeof(double), static_cast<size_t>(capacity) * sizeof(double)),
+          taps(staged) {
         BenchHost::blockSize = capacity;
         BenchHost::outputPin = PinBuffer{};
         BenchHost::outputPin.flags = flags;
         BenchHost::outputPin.capacity = capacity;
         plugIn.AllocateOutput();
+        // The plug-in stages into the arena's buffer for the run; its own goes back before it is freed.
+        own = plugIn.m_outBuffer;
+        plugIn.m_outBuffer = arena.Staging();
         for (int32_t i = 0; i < staged; ++i) plugIn.m_outBuffer[i] = 1.0 / (1 + i);
         plugIn.m_length = staged;
         plugIn.m_outLength = staged;
-        memory.assign(static_cast<size_t>(capacity), 0.0);
-        pin.data = memory.data();
+        pin.data = arena.Pin();
         pin.flags = flags;
         pin.count = capacity;
         pin.capacity = capacity;
     }
+    ~Staged() { plugIn.m_outBuffer = own; }
+    Staged(const Staged&) = delete;
+    Staged& operator=(const Staged&) = delete;
+
+    Arena arena;
     PlugIn plugIn{&BenchHost::Callback, 0, 0};
-    std::vector<double> memory;
+    double* own = nullptr;
     PinBuffer pin{};
     int32_t taps;
 };
@@ -66,16 +131,30 @@ void CallProcess(Staged& staged) {
 // "PlayBuffer" copies the whole block; "VarLen" stages a design shorter than the pin.
 int32_t StagedTaps(uint32_t flags, int32_t capacity) { return flags == PlayBuffer ? capacity : (capacity / 2) | 1; }
 
+// Both sides wrote the same bytes: the staged taps, then zeros.
+bool PinHoldsTheDesign(const Staged& staged) {
+    const auto* x = static_cast<const double*>(staged.pin.data);
+    for (int32_t i = 0; i < staged.pin.capacity; ++i) {
+        if (x[i] != (i < staged.taps ? 1.0 / (1 + i) : 0.0)) return false;
+    }
+    return true;
+}
+
 void RegisterProcessPairs() {
     const std::pair<const char*, uint32_t> formats[] = {{"PlayBuffer", PlayBuffer}, {"VarLen", VarLen | SampleFormat64}};
     for (const auto& [name, flags] : formats) {
         for (int32_t capacity : {64, 512, 4096}) {
-            vardex::bench::RegisterPair(std::string("Process/") + name + "/" + std::to_string(capacity) + " vs floor",
-                                        [flags, capacity] {
-                                            auto staged = std::make_shared<Staged>(flags, capacity, StagedTaps(flags, capacity));
-                                            return std::make_pair(vardex::bench::Batch([staged] { CallProcess(*staged); }),
-                                                                  vardex::bench::Batch([staged] { Floor(*staged); }));
-                                        });
+            for (const Layout& layout : kLayouts) {
+                const std::string label =
+                    std::string("Process/") + name + "/" + std::to_string(capacity) + "/" + layout.name + " vs floor";
+                vardex::bench::RegisterPair(label, [flags, capacity, &layout, label] {
+                    auto staged = std::make_shared<Staged>(flags, capacity, StagedTaps(flags, capacity), layout);
+                    CallProcess(*staged);
+                    if (!PinHoldsTheDesign(*staged)) std::fprintf(stderr, "%s: Process wrote another block\n", label.c_str());
+                    return std::make_pair(vardex::bench::Batch([staged] { CallProcess(*staged); }),
+                                          vardex::bench::Batch([staged] { Floor(*staged); }));
+                });
+            }
         }
     }
 }

@@ -96,6 +96,56 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ZeroCapacity", PlayBuffer, 4, 0, false, 5, 4, 0, 0}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
+// Pins long enough for the vector writer (and past it, where the C library's copy takes over),
+// on a staging buffer whose every element is non-zero: a block carries exactly the taps its
+// format takes, never what lies in the staging buffer after them.
+TEST(Process, LongPinsCarryExactlyTheirTaps) {
+    struct Case {
+        uint32_t flags;
+        int32_t count, capacity, staging, length, staged;
+        int32_t expectCopied, expectCount;
+    } const cases[] = {
+        {PlayBuffer, 40, 40, 40, 40, 40, 40, 40},
+        {PlayBuffer, 37, 40, 40, 40, 40, 37, 37},
+        {PlayBuffer, 64, 64, 50, 50, 50, 50, 64},
+        {PlayBuffer, 255, 255, 255, 101, 101, 255, 255},
+        {PlayBuffer, 256, 256, 256, 101, 101, 256, 256},
+        {PlayBuffer, 260, 300, 300, 101, 101, 260, 260},
+        {VarLen | SampleFormat64, 64, 64, 64, 33, 33, 33, 33},
+        {VarLen | SampleFormat64, 64, 64, 64, 64, 64, 64, 64},
+        {VarLen | SampleFormat64, 64, 64, 64, 65, 33, 0, 0},
+        {VarLen | SampleFormat64, 64, 40, 64, 41, 41, 0, 0},
+        {VarLen | SampleFormat64, 7, 255, 255, 100, 100, 100, 100},
+        {VarLen | SampleFormat64, 7, 300, 300, 150, 150, 150, 150},
+        {VarLen | SampleFormat64, 7, 300, 300, 150, 301, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags << ", capacity " << c.capacity << ", staged " << c.staged);
+        FakeHost::outputPin = PinBuffer{};
+        FakeHost::outputPin.flags = VarLen | SampleFormat64;
+        FakeHost::outputPin.capacity = c.staging;
+        PlugIn plugIn(&FakeHost::Callback, 0, 0);
+        plugIn.AllocateOutput();
+        ASSERT_EQ(plugIn.m_outBufferSize, c.staging);
+        for (int32_t i = 0; i < c.staging; ++i) plugIn.m_outBuffer[i] = 1.0 + i;
+        plugIn.m_length = c.length;
+        plugIn.m_outLength = c.staged;
+
+        std::vector<double> memory(static_cast<size_t>(c.capacity), -1.0);
+        PinBuffer pin{};
+        pin.data = memory.data();
+        pin.flags = c.flags;
+        pin.count = c.count;
+        pin.capacity = c.capacity;
+        PinBuffer* outputs[] = {&pin};
+        EXPECT_EQ(plugIn.Process(0, outputs, 0), 1);
+        EXPECT_EQ(pin.count, c.expectCount);
+        for (int32_t i = 0; i < c.capacity; ++i) {
+            ASSERT_EQ(memory[static_cast<size_t>(i)], i < c.expectCopied ? 1.0 + i : 0.0) << "element " << i;
+        }
+    }
+}
+
 TEST(Process, WithoutStagingBufferGivesZeros) {
     FakeHost::outputPin = PinBuffer{};
     PlugIn plugIn(&FakeHost::Callback, 0, 0);
