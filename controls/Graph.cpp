@@ -46,6 +46,7 @@ int Graph::OnCreate(LPCREATESTRUCT cs) {
     m_memory = vardex::gfx::Surface(m_client.Width(), m_client.Height());
     vardex::controls::DrawEmptyPicture(m_memory, LayoutOf(m_client, m_plotWidth, m_plotHeight, m_nyquist));
     m_geometry = {};
+    m_curveSource.reset();
   }
   RequestRepaint();
   return 0;
@@ -75,13 +76,20 @@ void Graph::SetResponse(const double* taps, int count) {
       const std::span<const double> coefficients(taps, static_cast<std::size_t>(count));
       const std::int64_t length = vardex::controls::SpectrumLength(count, m_plotWidth);
       if (length == 0) return;
-      // Only the N/2 values that are plotted (0 Hz to one bin below half the sampling rate).
-      // Every value is written by the transform, so the array is not cleared first.
-      const auto values = static_cast<std::size_t>(length / 2);
-      const vardex::memory::LargeArray db = vardex::memory::AllocateDoubles(values);
-      if (!db) return;  // no memory for the spectrum of a very long filter: the previous picture stays
-      if (!vardex::controls::ComputeMagnitudeDb(coefficients, m_plotWidth, std::span<double>(db.get(), values))) return;
-      changed = PlotSpectrum(static_cast<int>(values), db.get());
+      const CurveSource source{vardex::controls::DigestOf(coefficients), m_plotWidth, m_plotHeight};
+      if (m_curveSource == source) {
+        DrawPlot();  // the same curve; the rest of the picture as a new spectrum would draw it
+        changed = true;
+      } else {
+        // Only the N/2 values that are plotted (0 Hz to one bin below half the sampling rate).
+        // Every value is written by the transform, so the array is not cleared first.
+        const auto values = static_cast<std::size_t>(length / 2);
+        const vardex::memory::LargeArray db = vardex::memory::AllocateDoubles(values);
+        if (!db) return;  // no memory for the spectrum of a very long filter: the previous picture stays
+        if (!vardex::controls::ComputeMagnitudeDb(coefficients, m_plotWidth, std::span<double>(db.get(), values))) return;
+        changed = PlotSpectrum(static_cast<int>(values), db.get());
+        if (changed) m_curveSource = source;
+      }
     } catch (const std::bad_alloc&) {
       // No memory for the spectrum of a very long filter: the previous picture stays.
       return;

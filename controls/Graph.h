@@ -8,9 +8,11 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "controls/ArrayDigest.h"
 #include "controls/GraphPicture.h"
 #include "controls/PlotGeometry.h"
 #include "platform/gfx/DrawingTools.h"
@@ -76,5 +78,14 @@ class Graph : public CWnd {
   CRect m_placement;
   double m_nyquist;
   vardex::controls::PlotGeometry m_geometry;  // holds m_points: the curve in plot coordinates
+  // The coefficients and plot size that m_geometry was computed from (none before the first
+  // curve): the same ones again (a design made once more, as when processing starts) take
+  // the curve as it is instead of a new spectrum.
+  struct CurveSource {
+    vardex::controls::ArrayDigest taps;
+    int plotWidth, plotHeight;
+    bool operator==(const CurveSource&) const = default;
+  };
+  std::optional<CurveSource> m_curveSource;
   mutable std::mutex m_lock;
 };

@@ -1,6 +1,7 @@
 # The magnitude spectrum, its transform and the plot geometry (pure numerics, in
 # vardex_spectrum so they build and test without the toolkit), and the response graph.
 add_library(vardex_spectrum STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ArrayDigest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BlockedFft.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Fft.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstPassAvx2.cpp

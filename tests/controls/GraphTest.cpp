@@ -10,6 +10,7 @@
 #include <limits>
 #include <numbers>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "controls/Graph.h"
@@ -127,6 +128,34 @@ TEST_F(GraphWindow, SampleRateChangesTheLabelsOnlyWithTheNextResponse) {
   EXPECT_EQ(graph.PictureAsPng(), at44101);
   graph.SetResponse(taps.data(), 121);
   EXPECT_NE(graph.PictureAsPng(), at44101);
+  ExpectWindowShowsPicture(graph);
+}
+
+// A response of the coefficients the curve shows (another copy of them) takes that curve; any
+// other coefficients, of the same count too, give their own: each picture and curve is that of
+// a fresh graph given only those coefficients.
+TEST_F(GraphWindow, TheSameCoefficientsAgainGiveTheCurveTheyGaveBefore) {
+  const std::vector<double> first = LowPassTaps(121);
+  const std::vector<double> second = [&] {
+    std::vector<double> taps = first;
+    taps[60] *= 0.5;
+    return taps;
+  }();
+  const auto fresh = [&](const std::vector<double>& taps) {
+    Graph other(CWnd::FromHandle(dialog), 430, 24, 738, 224, 48000.0);
+    other.SetResponse(taps.data(), static_cast<int>(taps.size()));
+    return std::pair{other.PictureAsPng(), other.Points()};
+  };
+  const auto expectedFirst = fresh(first), expectedSecond = fresh(second);
+  ASSERT_NE(expectedFirst.second, expectedSecond.second);
+  Graph graph(CWnd::FromHandle(dialog), 430, 24, 738, 224, 48000.0);
+  for (const std::vector<double>* taps : {&first, &first, &second, &second, &first}) {
+    const std::vector<double> copy = *taps;  // at another address each time
+    graph.SetResponse(copy.data(), 121);
+    const auto& expected = taps == &first ? expectedFirst : expectedSecond;
+    EXPECT_EQ(graph.PictureAsPng(), expected.first);
+    EXPECT_EQ(graph.Points(), expected.second);
+  }
   ExpectWindowShowsPicture(graph);
 }
 

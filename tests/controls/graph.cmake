@@ -5,6 +5,9 @@ vardex_add_test(controls-fft
 vardex_add_test(controls-spectrum
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SpectrumTest.cpp
   LIBS vardex_spectrum LABELS controls)
+vardex_add_test(controls-array-digest
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ArrayDigestTest.cpp
+  LIBS vardex_spectrum LABELS controls)
 # The graphics service's tests, unless the platform tests already took them in.
 if(NOT TARGET gfx-painter)
   include(${CMAKE_CURRENT_LIST_DIR}/../platform/gfx/gfx.cmake)
