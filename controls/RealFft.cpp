@@ -61,8 +61,8 @@ bool RealForwardFft(std::span<const double> input, std::span<std::complex<double
   // std::complex<double> is an array of its two parts, so the bins are written as such.
   double* const bins = reinterpret_cast<double*>(output.data());
   if (TakesPairs(half) && HasRealUnpackAvx2()) {
-    // In-cache lengths: packing in the first sweep, and the last radix-4 pass of even powers of
-    // 4 in the unpacking's sweep.
+    // In-cache lengths: the packing in the first sweep and, when log2 M is even, the last
+    // radix-4 pass in the unpacking's sweep.
     const PairsTransform t = SplitFftOfPairs(input.data(), first, second, half, *twiddles);
     const SplitComplex y = t.result;
     if (t.lastRadix4Left) {
