@@ -25,9 +25,11 @@ constexpr double kMagnitudeFloor = 1e-18;
 // values, 8 MiB): where the memory matters more than the cache sets of an array placed by the
 // caller.
 constexpr std::size_t kShortestSharedDb = std::size_t{1} << 20;
-// The shortest half-length transform made in place by BlockedFft, in the dB array and one work
-// array: where the ping-pong passes stream their four arrays through memory once per pass.
-constexpr std::size_t kShortestBlocked = std::size_t{1} << 20;
+// The shortest half-length transform that ComputeMagnitudeDb makes in place by BlockedFft, in the
+// dB array and one work array with the half length's twiddles: from where the ping-pong
+// transform's work arrays and twiddle table are no longer kept between calls, so that each
+// call faults its memory in afresh (below it, the kept ones make repeated spectra faster).
+constexpr std::size_t kShortestBlocked = std::size_t{1} << 22;
 
 VARDEX_LOOP_BODY double ScaledMagnitude(double re, double im, double scale) {
   return std::sqrt(re * re + im * im) * scale + kMagnitudeFloor;
@@ -261,7 +263,11 @@ std::int64_t SpectrumLength(std::int64_t count, int plotWidth) {
                                                                  : static_cast<std::int64_t>(length);
 }
 
-bool ComputeMagnitudeDb(std::span<const double> taps, int plotWidth, std::span<double> db) {
+namespace {
+
+// ComputeMagnitudeDb on the schedule its length takes, or in place from the shortest length
+// that BlockedFft takes when `inPlace`.
+bool MagnitudeDb(std::span<const double> taps, int plotWidth, std::span<double> db, bool inPlace) {
   if (taps.size() > static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max())) return false;
   const std::int64_t signedLength = SpectrumLength(static_cast<std::int64_t>(taps.size()), plotWidth);
   const auto length = static_cast<std::size_t>(signedLength);
@@ -278,7 +284,7 @@ bool ComputeMagnitudeDb(std::span<const double> taps, int plotWidth, std::span<d
   // magnitudes of a long transform it is that array, one of the four, and the logarithms are
   // taken in place (shorter ones keep four arrays of their own, staggered against each other).
   const std::size_t half = length / 2;
-  if (half >= kShortestBlocked) {
+  if (half >= (inPlace ? kShortestBlockedFft : kShortestBlocked)) {
     BlockedMagnitudes(taps, half, db, count, length);
     return true;
   }
@@ -304,6 +310,16 @@ bool ComputeMagnitudeDb(std::span<const double> taps, int plotWidth, std::span<d
   MirrorUpperHalf(db.data(), length, count);
   ReturnWorkArrays(std::move(work));
   return true;
+}
+
+}  // namespace
+
+bool ComputeMagnitudeDb(std::span<const double> taps, int plotWidth, std::span<double> db) {
+  return MagnitudeDb(taps, plotWidth, db, false);
+}
+
+bool ComputeMagnitudeDbInPlace(std::span<const double> taps, int plotWidth, std::span<double> db) {
+  return MagnitudeDb(taps, plotWidth, db, true);
 }
 
 std::vector<double> ComputeMagnitudeDb(std::span<const double> taps, int plotWidth) {

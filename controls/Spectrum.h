@@ -24,6 +24,11 @@ std::int64_t SpectrumLength(std::int64_t count, int plotWidth);
 // false, writing nothing, when there is no spectrum length or db is empty.
 bool ComputeMagnitudeDb(std::span<const double> taps, int plotWidth, std::span<double> db);
 
+// The same values as ComputeMagnitudeDb, with the transform made in place from N = 2^9 on (the
+// schedule ComputeMagnitudeDb takes for the longest transforms): in db itself when it holds the
+// N/2 values, with one work array and the twiddles of N/2, about a third of the memory.
+bool ComputeMagnitudeDbInPlace(std::span<const double> taps, int plotWidth, std::span<double> db);
+
 // The same N values in a new vector; empty when there is no spectrum length.
 std::vector<double> ComputeMagnitudeDb(std::span<const double> taps, int plotWidth);
 

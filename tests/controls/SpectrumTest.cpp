@@ -191,21 +191,22 @@ std::vector<double> PingPongDb(std::span<const double> taps, std::size_t length)
   return out;
 }
 
-// Long transforms are made in place in the dB array by the blocked schedule: the same bits as the
-// ping-pong transform, at even and odd powers of two, for the graph's N/2 values (the array that
-// holds the transform), all N (the mirrored half after it) and fewer than N/2 (work arrays of its
-// own), with an infinite tap (the NaNs it spreads, bit for bit); the counts end on an even and
-// an odd tap.
-TEST(ComputeMagnitudeDb, LongTransformsGiveTheBitsOfThePingPongTransform) {
-  for (const std::size_t count : {(std::size_t{1} << 20) + 1, (std::size_t{1} << 21) - 4}) {
+// The in-place schedule (the one the longest transforms take) gives the bits of the ping-pong
+// transform, at even and odd powers of two from the shortest, for the graph's N/2 values (the
+// array that holds the transform), all N (the mirrored half after it) and fewer than N/2 (work
+// arrays of its own), with an infinite tap (the NaNs it spreads, bit for bit); the counts end on
+// an even and an odd tap.
+TEST(ComputeMagnitudeDbInPlace, GivesTheBitsOfThePingPongTransform) {
+  for (const std::size_t count : {std::size_t{300}, std::size_t{1000}, std::size_t{5000}, std::size_t{70001},
+                                  (std::size_t{1} << 20) + 1, (std::size_t{1} << 21) - 4}) {
     std::vector<double> taps = testing::RandomReals(count, 40u + static_cast<unsigned>(count % 1000));
     for (const bool infinite : {false, true}) {
       if (infinite) taps[count / 3] = std::numeric_limits<double>::infinity();
-      const std::vector<double> expected = PingPongDb(taps, 2 * std::bit_ceil(count) / 2);
+      const std::vector<double> expected = PingPongDb(taps, std::bit_ceil(count));
       const std::size_t length = expected.size();
-      for (const std::size_t size : {length / 2, length, std::size_t{1000}, length / 2 - 1}) {
+      for (const std::size_t size : {length / 2, length, std::size_t{100}, length / 2 - 1}) {
         std::vector<double> got(size, 1.5);
-        ASSERT_TRUE(ComputeMagnitudeDb(taps, 256, got));
+        ASSERT_TRUE(ComputeMagnitudeDbInPlace(taps, 256, got));
         EXPECT_EQ(std::memcmp(got.data(), expected.data(), size * sizeof(double)), 0)
             << count << " taps, " << size << " values, infinite " << infinite;
       }
