@@ -7,9 +7,10 @@ low pass through the dialog, draws the graph and writes it as PNG, and prints it
 peer runs kaiserord + firwin and prints the same JSON. Reports the median wall-time ratio, the spread,
 and each side's peak memory (ru_maxrss of the child) per tap.
 
-From 10^6 taps the filter does not fit the 512-sample output pin, so ours reports "Filter too Long"
-and exits with 3 without writing the PNG; the plug-in has still designed the filter, computed the
-graph's spectrum and drawn its picture, which is the time measured.
+Above 512 taps (every count here but 243) the filter does not fit the 512-sample output pin, so
+ours reports "Filter too Long" and exits with 3 without writing the PNG; the plug-in has still
+designed the filter, computed the graph's spectrum and drawn its picture, which is the time
+measured.
 """
 import json
 import math
