@@ -39,7 +39,12 @@ void ProcessingEngine::Stop() {
     m_instance.Effect()->StopProcessing();
 }
 
-void ProcessingEngine::ValuesChanged() { m_wake.notify_all(); }
+void ProcessingEngine::ValuesChanged() {
+    // Taking the lock first: a processing thread that has read the old period but not yet begun
+    // to wait holds it, so the wake cannot fall between the two and be lost.
+    { const std::lock_guard lock(m_mutex); }
+    m_wake.notify_all();
+}
 
 bool ProcessingEngine::WaitForNextBlock(Clock::time_point& due) {
     std::unique_lock lock(m_mutex);
