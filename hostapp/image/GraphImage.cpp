@@ -14,3 +14,11 @@ std::string PixelsPng(const WindowPixels& pixels) {
     if (pixels.width <= 0 || pixels.height <= 0) return {};
     return vardex::gfx::EncodePng(pixels.argb.data(), pixels.width, pixels.height, pixels.width * 4);
 }
+
+vardex::gfx::PackedPixels PackedWindowPixels(const WindowPixels& pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0 ||
+        pixels.argb.size() < static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height)) {
+        return {};
+    }
+    return vardex::gfx::PackPixels(pixels.argb.data(), pixels.width, pixels.height, pixels.width * 4);
+}

@@ -374,7 +374,7 @@ void ServeSession::CancelPrompt() {
 void ServeSession::WaitForInputIdle(int timeoutMs) const {
     std::unique_lock lock(m_mutex);
     m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                       [&] { return (m_jobs.empty() && !m_jobRunning) || m_stopWorker || m_prompt.has_value(); });
+                       [&] { return (m_jobs.empty() && !m_jobRunning) || m_stopWorker || m_prompt.has_value() || m_interrupted; });
 }
 
 bool ServeSession::Input(std::function<bool()> inject) {

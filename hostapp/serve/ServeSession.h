@@ -115,8 +115,8 @@ public:
     // Any thread; without effect when no prompt is open.
     void CancelPrompt();
     // Waits until the input worker has finished every input given to it (the
-    // one that opened an answered prompt included), or timeoutMs passes. Not
-    // on the UI thread.
+    // one that opened an answered prompt included), a prompt is open, the
+    // session is interrupted, or timeoutMs passes. Not on the UI thread.
     void WaitForInputIdle(int timeoutMs) const;
     // Makes waits (WaitForChange) return at once, now and later: the server is closing.
     void Interrupt();

@@ -28,8 +28,8 @@ public:
     virtual ~Connection() = default;
     // Closes the socket; pending operations end with an error.
     virtual void Close() = 0;
-    // A WebSocket page that showed the token: takes broadcasts.
-    virtual void Send(std::shared_ptr<const std::string> /*text*/, std::string_view /*kind*/) {}
+    // A WebSocket page that showed the token: takes broadcasts (text messages, or binary ones).
+    virtual void Send(std::shared_ptr<const std::string> /*message*/, std::string_view /*kind*/, bool /*binary*/) {}
 
     uint64_t serial = 0;
     bool authenticated = false;

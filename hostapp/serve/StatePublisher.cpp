@@ -12,6 +12,10 @@ namespace {
 
 // How long one wait for a change lasts, and how often the output pin is looked at.
 constexpr int kSliceMs = 50;
+// How long a change made while the dialog handles an input waits for the rest of that input:
+// an edit changes fields, the graph and the status one after another, and the pages get them
+// in one state, after the new picture, instead of a state for each step.
+constexpr int kInputHoldMs = 100;
 constexpr auto kOutputPeriod = std::chrono::milliseconds(200);
 
 }  // namespace
@@ -38,9 +42,13 @@ void StatePublisher::Run() {
         // A page that connects now gets the current state in its welcome.
         if (m_server.PageCount() == 0) continue;
         if (changed) {
+            m_session.WaitForInputIdle(kInputHoldMs);
+            if (m_stop.load()) break;
+            // What the held input changed goes out with this state.
+            seen = m_session.Version();
             // A new picture first, so that the state naming it finds it at the page.
             std::string graph = m_api.GraphMessage(graphSeen);
-            if (!graph.empty()) m_server.Broadcast(std::move(graph), "graph");
+            if (!graph.empty()) m_server.Broadcast(std::move(graph), "graph", true);
             m_server.Broadcast(m_api.StateMessage(), "state");
         }
         const Clock::time_point now = Clock::now();

@@ -8,9 +8,9 @@
 
 #include "hostapp/core/DialogControls.h"
 #include "hostapp/image/GraphImage.h"
-#include "hostapp/serve/Base64.h"
 #include "hostapp/serve/AnalysisRoutes.h"
 #include "hostapp/serve/ExportRoute.h"
+#include "hostapp/serve/PictureRuns.h"
 #include "hostapp/serve/QuantisationRoutes.h"
 #include "hostapp/serve/ServeSession.h"
 #include "hostapp/serve/WebAssets.h"
@@ -403,13 +403,19 @@ std::string WebApi::GraphMessage(uint64_t& seen) const {
     HWND window = GetDlgItem(m_session.Dialog(), dialog_controls::kGraph);
     WindowPixels pixels;
     if (window == nullptr || !GetWindowPixels(window, &pixels) || pixels.version == seen) return {};
-    const std::string png = PixelsPng(pixels);
-    if (png.empty()) return {};
+    const vardex::gfx::PackedPixels packed = PackedWindowPixels(pixels);
+    if (packed.channels == 0) return {};
     seen = pixels.version;
-    const json head = {{"h", HandleText(window)}, {"v", pixels.version}};
-    std::string message = "{\"type\":\"graph\",\"body\":" + head.dump();
-    message.pop_back();  // the closing brace: the picture goes last
-    return message + ",\"png\":\"" + Base64(png) + "\"}}";
+    const std::string head = json{{"type", "graph"},         {"h", HandleText(window)}, {"v", pixels.version},
+                                  {"width", pixels.width},   {"height", pixels.height},
+                                  {"channels", packed.channels}}.dump();
+    const std::string runs = PackRuns(packed.bytes, static_cast<size_t>(packed.channels));
+    std::string message;
+    message.reserve(4 + head.size() + runs.size());
+    for (int shift = 0; shift < 32; shift += 8) message += static_cast<char>((head.size() >> shift) & 0xFF);
+    message += head;
+    message += runs;
+    return message;
 }
 
 std::string WebApi::OutputMessage() const { return "{\"type\":\"output\",\"body\":" + Output().body + "}"; }

@@ -65,9 +65,12 @@ public:
     // The pushed messages.
     std::string StateMessage() const;
     std::string OutputMessage() const;
-    // The graph's picture, {"type":"graph","body":{"h","v","png"}} with the PNG in base64, when its
-    // pixels' version differs from `seen` (which then becomes theirs); empty otherwise. A page shows
-    // a picture pushed before the state that names its version without asking for it.
+    // The graph's picture as a binary message, when its pixels' version differs from `seen` (which
+    // then becomes theirs); empty otherwise: the length of a JSON head as 4 bytes, least significant
+    // first, the head {"type":"graph","h","v","width","height","channels"}, then the pixels as the PNG
+    // of /api/graph.png holds them before compression (PackPixels: grey, RGB or straight RGBA
+    // bytes) in PackRuns's groups, which a page paints from without decoding a PNG. A
+    // page shows a picture pushed before the state that names its version without asking for it.
     std::string GraphMessage(uint64_t& seen) const;
 
 private:

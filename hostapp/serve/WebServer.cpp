@@ -126,16 +126,16 @@ void WebServer::Stop() {
     core.ioThread.join();
 }
 
-void WebServer::Broadcast(std::string text, std::string_view kind) {
-    auto message = std::make_shared<const std::string>(std::move(text));
-    asio::post(m_core->io, [core = m_core.get(), message, kind = std::string(kind)] {
+void WebServer::Broadcast(std::string payload, std::string_view kind, bool binary) {
+    auto message = std::make_shared<const std::string>(std::move(payload));
+    asio::post(m_core->io, [core = m_core.get(), message, kind = std::string(kind), binary] {
         // A page that cannot take more is dropped while sending: collect the pages first.
         std::vector<std::shared_ptr<Connection>> pages;
         for (auto& [serial, weak] : core->connections) {
             auto connection = weak.lock();
             if (connection && connection->page) pages.push_back(std::move(connection));
         }
-        for (const auto& page : pages) page->Send(message, kind);
+        for (const auto& page : pages) page->Send(message, kind, binary);
     });
 }
 

@@ -39,10 +39,11 @@ public:
     // being handled. Any thread but the workers'.
     void Stop();
 
-    // Sends a text message to every authenticated WebSocket. When a message of
-    // the same non-empty kind is still waiting to go out on a socket, this one
-    // takes its place there (only the latest state matters). Any thread.
-    void Broadcast(std::string text, std::string_view kind);
+    // Sends a message (text, or binary when `binary`) to every authenticated
+    // WebSocket. When a message of the same non-empty kind is still waiting to go
+    // out on a socket, this one takes its place there (only the latest state
+    // matters). Any thread.
+    void Broadcast(std::string payload, std::string_view kind, bool binary = false);
     // The number of authenticated WebSockets. Any thread.
     size_t PageCount() const;
 

@@ -40,6 +40,8 @@ public:
         timeout.idle_timeout = std::chrono::seconds(60);
         timeout.keep_alive_pings = true;
         m_ws.set_option(timeout);
+        // Each message in one frame: a picture in 4 KiB frames took a write of its own for each.
+        m_ws.auto_fragment(false);
         m_ws.set_option(websocket::stream_base::decorator([offeredProtocol](websocket::response_type& response) {
             if (offeredProtocol) response.set(http::field::sec_websocket_protocol, "vardex");
         }));
@@ -68,7 +70,7 @@ public:
         beast::get_lowest_layer(m_ws).close();
     }
 
-    void Send(std::shared_ptr<const std::string> text, std::string_view kind) override {
+    void Send(std::shared_ptr<const std::string> text, std::string_view kind, bool binary) override {
         if (m_closed) return;
         if (!kind.empty()) {
             // The message being written (the front, while writing) stays; a waiting one of this kind is replaced.
@@ -76,12 +78,13 @@ public:
                 if (m_queue[i].kind == kind) {
                     m_queuedBytes += text->size() - m_queue[i].text->size();
                     m_queue[i].text = std::move(text);
+                    m_queue[i].binary = binary;
                     return;
                 }
             }
         }
         m_queuedBytes += text->size();
-        m_queue.push_back({std::move(text), std::string(kind)});
+        m_queue.push_back({std::move(text), std::string(kind), binary});
         if (m_queuedBytes > m_core.limits.queuedBytes) return Finish();  // a page that does not read
         if (!m_writing) Write();
     }
@@ -90,6 +93,7 @@ private:
     struct Outgoing {
         std::shared_ptr<const std::string> text;
         std::string kind;
+        bool binary = false;
     };
 
     void Read() {
@@ -124,7 +128,9 @@ private:
             auto messages = std::make_shared<std::vector<std::string>>(self->m_core.api.WelcomeMessages());
             asio::post(self->m_core.io, [self, messages] {
                 --self->m_inFlight;
-                for (std::string& message : *messages) self->Send(std::make_shared<const std::string>(std::move(message)), "");
+                for (std::string& message : *messages) {
+                    self->Send(std::make_shared<const std::string>(std::move(message)), "", false);
+                }
             });
         });
     }
@@ -136,14 +142,14 @@ private:
             auto reply = std::make_shared<const std::string>(self->m_core.api.HandleMessage(text));
             asio::post(self->m_core.io, [self, reply] {
                 --self->m_inFlight;
-                self->Send(reply, "");
+                self->Send(reply, "", false);
             });
         });
     }
 
     void Write() {
         m_writing = true;
-        m_ws.text(true);
+        m_ws.binary(m_queue.front().binary);
         m_ws.async_write(asio::buffer(*m_queue.front().text), [self = Self()](beast::error_code ec, size_t) {
             if (ec) return self->Finish();
             self->m_queuedBytes -= self->m_queue.front().text->size();

@@ -99,24 +99,111 @@ function applyState(state) {
 
 // ---- Pictures of custom windows (the graph) -----------------------------------------
 
-// The host pushes each new picture before the state that names its version: it is shown as it
-// comes, and a state naming it (or an older one) needs no request. A version not pushed is fetched.
-const pushedPictures = new Map();  // hwnd -> { version, src }
+// The host pushes each new picture (its pixels as grey, RGB or RGBA bytes) before the state that
+// names its version: it is painted on the window's canvas as it comes, and a state naming it (or an
+// older one) needs no request. A version not pushed is fetched as PNG and decoded. Each painting
+// ends with a 'vardex-picture' event on the canvas, whose detail names the version shown.
+const pushedPictures = new Map();  // hwnd -> { version, image: ImageData }
+const PUSH_GRACE_MS = 100;
 
-vardexTransport.on('graph', (picture) => {
-  pushedPictures.set(picture.h, { version: picture.v, src: `data:image/png;base64,${picture.png}` });
-  const shown = view.windows.get(picture.h);
+// A pushed picture from its groups (hostapp/serve/PictureRuns.h): c < 128 leads c + 1 pixels as
+// they are, c >= 128 one pixel that stands c - 126 times; a pixel is grey, RGB or RGBA bytes.
+// Runs are block fills of the picture's 32-bit words; null when the groups do not fill it exactly.
+const littleEndian = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
+
+function pixelWord(bytes, at, channels) {
+  const r = bytes[at];
+  const g = channels === 1 ? r : bytes[at + 1];
+  const b = channels === 1 ? r : bytes[at + 2];
+  const a = channels === 4 ? bytes[at + 3] : 255;
+  return (littleEndian ? ((a << 24) | (b << 16) | (g << 8) | r) : ((r << 24) | (g << 16) | (b << 8) | a)) >>> 0;
+}
+
+// The words of the 256 greys, looked up rather than put together pixel by pixel.
+const greyWords = Uint32Array.from({ length: 256 }, (_, grey) => pixelWord([grey], 0, 1));
+
+// `reuse`: an ImageData of the size to fill in place (a fresh one costs the page faults of its memory).
+function imageOf(packed, width, height, channels, reuse) {
+  if (!(width > 0 && height > 0) || ![1, 3, 4].includes(channels)) return null;
+  const image = reuse && reuse.width === width && reuse.height === height ? reuse : new ImageData(width, height);
+  const words = new Uint32Array(image.data.buffer);
+  let at = 0;
+  let written = 0;
+  while (at < packed.length) {
+    const lead = packed[at++];
+    const count = lead < 128 ? lead + 1 : lead - 126;
+    const bytes = lead < 128 ? count * channels : channels;
+    if (words.length - written < count || packed.length - at < bytes) return null;
+    if (lead < 128 && channels === 1) {
+      for (let k = 0; k < count; k++) words[written + k] = greyWords[packed[at + k]];
+      at += count;
+    } else if (lead < 128 && channels === 4) {
+      image.data.set(packed.subarray(at, at + 4 * count), 4 * written);
+      at += 4 * count;
+    } else if (lead < 128) {
+      for (let k = 0; k < count; k++, at += channels) words[written + k] = pixelWord(packed, at, channels);
+    } else {
+      words.fill(pixelWord(packed, at, channels), written, written + count);
+      at += channels;
+    }
+    written += count;
+  }
+  return written === words.length ? image : null;
+}
+
+vardexTransport.on('graph', (head, bytes) => {
+  const previous = pushedPictures.get(head.h);
+  // The last picture's pixels are painted already: its memory takes the new one.
+  pushedPictures.delete(head.h);
+  const image = imageOf(bytes, head.width, head.height, head.channels, previous && previous.image);
+  if (!image) return;
+  pushedPictures.set(head.h, { version: head.v, image });
+  const shown = view.windows.get(head.h);
   if (shown && shown.snap && shown.snap.pixels !== null && shown.el.firstChild) {
-    showPicture(shown.el.firstChild, picture.h, shown.snap.pixels);
+    showPicture(shown.el.firstChild, head.h, shown.snap.pixels);
   }
 });
 
-function showPicture(img, hwnd, version) {
+function paintPicture(canvas, picture, version, pushed) {
+  if (canvas.width !== picture.width) canvas.width = picture.width;
+  if (canvas.height !== picture.height) canvas.height = picture.height;
+  const context = canvas.getContext('2d');
+  if (pushed) context.putImageData(picture, 0, 0); else context.drawImage(picture, 0, 0);
+  canvas.dataset.version = String(version);
+  canvas.dispatchEvent(new CustomEvent('vardex-picture', { detail: { version, pushed } }));
+}
+
+function fetchPicture(hwnd, version) {
+  return fetch(`/api/graph.png?token=${token}&h=${hwnd}&v=${version}`).then((response) => {
+    if (!response.ok) throw new Error(`the picture of ${hwnd}: status ${response.status}`);
+    return response.blob();
+  }).then((blob) => createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' }));
+}
+
+function showPicture(canvas, hwnd, version) {
   const pushed = pushedPictures.get(hwnd);
-  const usePushed = pushed && pushed.version >= version;
-  const src = usePushed ? pushed.src : `/api/graph.png?token=${token}&h=${hwnd}&v=${version}`;
-  const key = usePushed ? `${hwnd}:${pushed.version}:pushed` : `${hwnd}:${version}`;
-  if (img.dataset.src !== key) { img.dataset.src = key; img.src = src; }
+  if (pushed && pushed.version >= version) {
+    const key = `${hwnd}:${pushed.version}:pushed`;
+    if (canvas.dataset.want === key) return;
+    canvas.dataset.want = key;
+    paintPicture(canvas, pushed.image, pushed.version, true);
+    return;
+  }
+  const key = `${hwnd}:${version}`;
+  if (canvas.dataset.want === key) return;
+  canvas.dataset.want = key;
+  // Once pictures are pushed, a state may still come before the push of the picture it names (an
+  // input's answer is sent beside the push): the push is given a moment before the picture is asked for.
+  const wait = pushed ? PUSH_GRACE_MS : 0;
+  setTimeout(() => {
+    if (canvas.dataset.want !== key) return;  // pushed meanwhile, or a newer picture asked for
+    fetchPicture(hwnd, version).then((bitmap) => {
+      if (canvas.dataset.want === key) paintPicture(canvas, bitmap, version, false);
+      bitmap.close();
+    }).catch(() => {
+      if (canvas.dataset.want === key) delete canvas.dataset.want;  // asked again with the next state
+    });
+  }, wait);
 }
 
 // ---- The dialog ------------------------------------------------------------------
@@ -233,7 +320,8 @@ function createControl(snap) {
     case 'custom':
       el = document.createElement('div');
       el.className = 'ctl custom';
-      el.append(Object.assign(document.createElement('img'), { alt: '', draggable: false }));
+      el.append(Object.assign(document.createElement('canvas'), { width: 0, height: 0 }));
+      el.firstChild.setAttribute('role', 'img');
       el.addEventListener('click', () => input(() => ({ action: 'click', h: el.dataset.h })));
       break;
     default:
@@ -294,12 +382,12 @@ function updateControl(entry, snap, enabled) {
     }
     case 'custom': {
       el.classList.toggle('border', (snap.style & WS_BORDER) !== 0);
-      const img = el.firstChild;
+      const canvas = el.firstChild;
       const inner = size(snap.client);
-      img.style.width = inner.w + 'px';
-      img.style.height = inner.h + 'px';
-      img.hidden = snap.pixels === null;
-      if (snap.pixels !== null) showPicture(img, snap.h, snap.pixels);
+      canvas.style.width = inner.w + 'px';
+      canvas.style.height = inner.h + 'px';
+      canvas.hidden = snap.pixels === null;
+      if (snap.pixels !== null) showPicture(canvas, snap.h, snap.pixels);
       break;
     }
     default: {

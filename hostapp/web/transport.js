@@ -4,6 +4,8 @@
 //   vardexTransport.request(path, body)  a Promise of the answer's body (a route
 //                                       of the host's API; body undefined: GET)
 //   vardexTransport.on('state' | 'output' | 'graph' | 'connection', listener)
+// A binary message is a JSON head (its length in 4 bytes, least significant first) and bytes:
+// its listeners get the head and the bytes (a Uint8Array), as 'graph' gets the PNG of a picture.
 // Requests made while the socket is not open wait for it, in order.
 'use strict';
 
@@ -30,6 +32,7 @@ class VardexTransport {
   connect() {
     const socket = new WebSocket(`ws://${location.host}/api/ws`);
     this.socket = socket;
+    socket.binaryType = 'arraybuffer';
     socket.addEventListener('open', () => {
       socket.send(JSON.stringify({ type: 'auth', token: this.token }));
       this.open = true;
@@ -51,9 +54,10 @@ class VardexTransport {
     });
   }
 
-  receive(text) {
+  receive(data) {
+    if (data instanceof ArrayBuffer) { this.receiveBinary(data); return; }
     let message;
-    try { message = JSON.parse(text); } catch { return; }
+    try { message = JSON.parse(data); } catch { return; }
     if (message.type === 'reply') {
       const waiter = this.waiting.get(message.id);
       if (!waiter) return;
@@ -63,6 +67,17 @@ class VardexTransport {
       else waiter.reject(new RequestError(body.error || `status ${message.status}`, message.status, body.code));
     } else if (message.type in this.listeners) {
       this.emit(message.type, message.body);
+    }
+  }
+
+  receiveBinary(buffer) {
+    if (buffer.byteLength < 4) return;
+    const headLength = new DataView(buffer).getUint32(0, true);
+    if (headLength > buffer.byteLength - 4) return;
+    let head;
+    try { head = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, headLength))); } catch { return; }
+    if (head && head.type !== 'reply' && head.type in this.listeners) {
+      this.emit(head.type, head, new Uint8Array(buffer, 4 + headLength));
     }
   }
 

@@ -177,4 +177,24 @@ std::optional<DecodedImage> DecodePng(std::string_view png) {
     return image;
 }
 
+PackedPixels PackPixels(const uint32_t* argb, int width, int height, int strideBytes) {
+    if (argb == nullptr || width <= 0 || height <= 0 || strideBytes < width * 4) return {};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(argb);
+    const auto stride = static_cast<size_t>(strideBytes);
+    const Channels channels = ChannelsFor(bytes, width, height, stride);
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
+    PackedPixels packed{static_cast<int>(channels), std::string(rowBytes * static_cast<size_t>(height), '\0')};
+    std::vector<uint32_t> line(static_cast<size_t>(width));  // rows need not start on a word
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(line.data(), bytes + static_cast<size_t>(y) * stride, static_cast<size_t>(width) * 4);
+        auto* out = reinterpret_cast<unsigned char*>(packed.bytes.data()) + static_cast<size_t>(y) * rowBytes;
+        if (channels == Channels::Rgba) {
+            UnpremultiplyRow(line.data(), width, out);
+        } else {
+            OpaqueRow(line.data(), width, channels, out);
+        }
+    }
+    return packed;
+}
+
 }  // namespace vardex::gfx

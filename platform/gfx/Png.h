@@ -14,6 +14,16 @@ namespace vardex::gfx {
 // Rows strideBytes apart, top row first. Empty on failure or for an empty image.
 std::string EncodePng(const uint32_t* argb, int width, int height, int strideBytes);
 
+// The same pixels as the PNG holds them before compression: in the fewest channels that keep
+// every pixel (1: grey, 3: RGB, both when every pixel is opaque; 4: straight, not premultiplied,
+// RGBA), one byte each, rows packed, top row first. Channels 0 and no bytes for an empty image or
+// a stride below width * 4.
+struct PackedPixels {
+    int channels = 0;
+    std::string bytes;
+};
+PackedPixels PackPixels(const uint32_t* argb, int width, int height, int strideBytes);
+
 // The same for a view of pixels (a surface's, say).
 inline std::string EncodePng(const ImageView& image) {
     return EncodePng(image.pixels, image.width, image.height, image.strideBytes);

@@ -1,9 +1,11 @@
 // Benchmark: how long an edit takes to repaint the graph in the page, beside a bare authenticated
 // round trip to the host, while the host processes at the block rate. An edit is the Enter key in
-// f1 (a new cut-off, the same tap count); it is timed from that key to the load of the graph's new
-// picture, and to the next animation frame after it. The bare round trips are a request over the
-// page's WebSocket and an HTTP request, each for a route that does nothing (answered "not found"
-// after the token is checked). Prints the figures; asserts nothing.
+// f1 (a new cut-off, the same tap count); it is timed from that key to the arrival of the graph's
+// new picture, to its painting on the graph's canvas, and to the next animation frame after it.
+// The bare round trips are a request over the page's WebSocket and an HTTP request, each for a
+// route that does nothing (answered "not found" after the token is checked). Each edit's time is
+// also set against the median of a few HTTP round trips made in the same page just before it:
+// the ratio's median and spread are printed. Prints the figures; asserts nothing.
 // Edits come at a person's pace, VARDEX_LATENCY_SETTLE_MS (default 400) apart.
 // Usage: node graph-latency.mjs /path/to/vardex-host [edits] [taps: 243 or 1000001]
 import { control, launchBrowser, startServe, tempFolder, waitForValue, waitUntil } from './serve.mjs';
@@ -45,9 +47,9 @@ try {
   await waitForValue(page, ID.filtLen, '243');
   await page.click(control(ID.fft));
   await waitUntil(page, 'the graph', (selector) => {
-    const img = document.querySelector(selector);
-    return img && !img.hidden && img.complete && img.naturalWidth > 0;
-  }, `${control(ID.graph)} img`);
+    const canvas = document.querySelector(selector);
+    return canvas && !canvas.hidden && canvas.dataset.version !== undefined;
+  }, `${control(ID.graph)} canvas`);
   await typeInto(page, ID.f2, plan.f2);
   await typeInto(page, ID.f1, plan.f1[1]);
   // The dialog's count for these edges, within a per cent of the one asked for.
@@ -56,7 +58,7 @@ try {
   const shownTaps = await page.$eval(control(ID.filtLen), (el) => el.value);
 
   // Bare round trips, alternating the two kinds.
-  const bare = await page.evaluate(async ({ token, rounds }) => {
+  const bareTrips = ({ token, rounds }) => (async () => {
     const ws = [];
     const http = [];
     for (let i = 0; i < rounds; i++) {
@@ -68,11 +70,13 @@ try {
       http.push(performance.now() - start);
     }
     return { ws, http };
-  }, { token: server.token, rounds: 60 });
+  })();
+  const bare = await page.evaluate(bareTrips, { token: server.token, rounds: 60 });
 
-  const asks = [];  // Enter to the page asking for the new picture
-  const loads = [];
-  const frames = [];
+  const arrivals = [];  // Enter to the new picture's message
+  const paints = [];    // ... to its painting on the canvas
+  const frames = [];    // ... to the next animation frame after that
+  const ratios = [];    // painting / the median HTTP round trip just before the edit
   for (let i = 0; i < edits; i++) {
     await page.click(control(ID.f1));
     await page.keyboard.press('Control+A');
@@ -81,55 +85,57 @@ try {
     // At a person's pace: what the last edit set going (the response viewer's requests, the
     // host's pushes) has settled before the next one.
     await page.waitForTimeout(settleMs);
+    const near = await page.evaluate(bareTrips, { token: server.token, rounds: 5 });
+    const nearHttp = summary(near.http).median;
     // The listeners are in place before the key goes down.
     await page.evaluate((selector) => {
-      const img = document.querySelector(selector);
-      const before = img.src;
+      const canvas = document.querySelector(selector);
+      const before = Number(canvas.dataset.version);
       window.vardexGraphMeasure = new Promise((resolve) => {
         let start = null;
+        let arrived = null;
         document.addEventListener('keydown', (event) => {
           if (event.key === 'Enter') start = performance.now();
         }, { capture: true, once: true });
-        let asked = null;
-        window.vardexEvents = [];
+        window.vardexGraphArrived = (head) => {
+          if (start !== null && arrived === null && head.v > before) arrived = performance.now() - start;
+        };
         if (!window.vardexHooked) {
           window.vardexHooked = true;
-          const socket = vardexTransport.socket;
-          const send = socket.send.bind(socket);
-          socket.send = (text) => { window.vardexEvents?.push(['send ' + text.slice(0, 60), performance.now()]); send(text); };
-          const receive = vardexTransport.receive.bind(vardexTransport);
-          vardexTransport.receive = (text) => { const t = performance.now(); receive(text); window.vardexEvents?.push(['recv ' + text.slice(0, 40) + ' ' + text.length, t, performance.now()]); };
+          // Ahead of the page's own listener, which paints the picture.
+          vardexTransport.listeners.graph.unshift((head) => window.vardexGraphArrived(head));
         }
-        new MutationObserver((_, observer) => {
-          if (start !== null && img.src !== before) { asked = performance.now() - start; observer.disconnect(); }
-        }).observe(img, { attributes: true, attributeFilter: ['src'] });
-        const loaded = () => {
-          if (start === null || img.src === before) return;
-          img.removeEventListener('load', loaded);
-          const load = performance.now() - start;
-          requestAnimationFrame(() => resolve({ load, asked, frame: performance.now() - start, events: window.vardexEvents.map(([w, t, e]) => `${w} ${(t - start).toFixed(1)} ${e ? (e - start).toFixed(1) : ''}`) }));
+        const painted = (event) => {
+          if (start === null || !(event.detail.version > before)) return;
+          canvas.removeEventListener('vardex-picture', painted);
+          const paint = performance.now() - start;
+          requestAnimationFrame(() => resolve({ arrived, paint, frame: performance.now() - start }));
         };
-        img.addEventListener('load', loaded);
+        canvas.addEventListener('vardex-picture', painted);
       });
-    }, `${control(ID.graph)} img`);
+    }, `${control(ID.graph)} canvas`);
     await page.keyboard.press('Enter');
-    const { load, asked, frame, events } = await page.evaluate(() => window.vardexGraphMeasure);
-    if (process.env.VARDEX_LATENCY_TRACE) console.log(i, asked?.toFixed(2), load.toFixed(2), frame.toFixed(2), events);
-    asks.push(asked);
-    loads.push(load);
+    const { arrived, paint, frame } = await page.evaluate(() => window.vardexGraphMeasure);
+    if (process.env.VARDEX_LATENCY_TRACE) console.log(i, arrived?.toFixed(2), paint.toFixed(2), frame.toFixed(2), nearHttp.toFixed(2));
+    arrivals.push(arrived ?? paint);
+    paints.push(paint);
     frames.push(frame);
+    ratios.push(paint / nearHttp);
   }
   const wsTrip = summary(bare.ws);
   const httpTrip = summary(bare.http);
-  const load = summary(loads);
+  const paint = summary(paints);
+  const ratio = summary(ratios);
   console.log(`${shownTaps} taps, ${edits} edits ${settleMs} ms apart, processing at the block rate (512 at 48000 Hz)`);
   console.log(`bare round trip over the WebSocket: ${show(wsTrip)}`);
   console.log(`bare round trip over HTTP:          ${show(httpTrip)}`);
-  console.log(`Enter to the page asking for it:    ${show(summary(asks))}`);
-  console.log(`Enter to the graph's new picture:   ${show(load)}`);
+  console.log(`Enter to the new picture's arrival: ${show(summary(arrivals))}`);
+  console.log(`Enter to the graph's new picture:   ${show(paint)}`);
   console.log(`Enter to the next frame after it:   ${show(summary(frames))}`);
-  console.log(`ratio of medians, new picture / bare round trip: ${(load.median / wsTrip.median).toFixed(2)} (WebSocket), ` +
-              `${(load.median / httpTrip.median).toFixed(2)} (HTTP)`);
+  console.log(`ratio of medians, new picture / bare round trip: ${(paint.median / wsTrip.median).toFixed(2)} (WebSocket), ` +
+              `${(paint.median / httpTrip.median).toFixed(2)} (HTTP)`);
+  console.log(`ratio per edit, new picture / median of 5 HTTP round trips just before it: median ${ratio.median.toFixed(2)} ` +
+              `(p10 ${ratio.p10.toFixed(2)}, p90 ${ratio.p90.toFixed(2)}, max ${ratio.max.toFixed(2)})`);
 } finally {
   await browser.close();
   await server.stop();

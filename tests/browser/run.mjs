@@ -9,6 +9,7 @@ import { after, before, describe, it } from 'node:test';
 import {
   control, controlState, launchBrowser, waitForValue, waitUntil, withServedPage,
 } from './serve.mjs';
+import { decodePng } from './png.mjs';
 
 const hostPath = process.argv[2] || process.env.VARDEX_HOST;
 if (!hostPath) {
@@ -193,7 +194,8 @@ describe('the Vardex dialog in a browser', () => {
 
   dialogTest('FFT widens the dialog and shows the graph, whose pixels follow the design', async ({ page, server }) => {
     const narrow = await frameWidth(page);
-    assert.equal(await page.isVisible(`${control(ID.graph)} img`), true);
+    const canvas = `${control(ID.graph)} canvas`;
+    assert.equal(await page.isVisible(canvas), true);
     const clientWidth = await page.$eval('#dialog-client', (el) => el.getBoundingClientRect().width);
     const graphLeft = await page.$eval(control(ID.graph), (el) => el.offsetLeft);
     assert.ok(graphLeft >= clientWidth, 'the graph is cut off in the narrow dialog');
@@ -203,28 +205,32 @@ describe('the Vardex dialog in a browser', () => {
     const wideClient = await page.$eval('#dialog-client', (el) => el.getBoundingClientRect().width);
     const graph = await page.$eval(control(ID.graph), (el) => ({ left: el.offsetLeft, right: el.offsetLeft + el.offsetWidth }));
     assert.ok(graph.right <= wideClient, 'the graph lies inside the wide dialog');
-    await waitUntil(page, 'the graph image', (s) => {
-      const img = document.querySelector(s);
-      return img.complete && img.naturalWidth > 0;
-    }, `${control(ID.graph)} img`);
+    await waitUntil(page, 'the graph picture', (s) => document.querySelector(s).dataset.version !== undefined, canvas);
 
     const before = await graphPng(page, server);
     assert.equal(before.readUInt32BE(16), 306, 'graph width');
     assert.equal(before.readUInt32BE(20), 198, 'graph height');
-    const shownBefore = await page.$eval(`${control(ID.graph)} img`, (img) => img.src);
+    const shownBefore = await page.$eval(canvas, (el) => Number(el.dataset.version));
+    const pictureRequests = [];
+    page.on('request', (request) => { if (request.url().includes('/api/graph.png')) pictureRequests.push(request.url()); });
     await typeInto(page, ID.aStop, '40');
     await page.keyboard.press('Enter');
     await waitUntil(page, 'a new tap count', (s) => document.querySelector(s).value !== '243', control(ID.filtLen));
+    await waitUntil(page, 'the new graph picture', ([s, old]) => Number(document.querySelector(s).dataset.version) > old,
+      [canvas, shownBefore]);
     const afterPng = await graphPng(page, server);
     assert.notDeepEqual(afterPng, before, 'the graph did not change with the design');
-    await waitUntil(page, 'the new graph image', ([s, old]) => document.querySelector(s).src !== old,
-      [`${control(ID.graph)} img`, shownBefore]);
-    // The host pushes the new picture with the state: the page shows it without a request, and it
-    // is the picture the host serves.
-    await waitUntil(page, 'the pushed graph image', (s) => document.querySelector(s).src.startsWith('data:image/png;base64,'),
-      `${control(ID.graph)} img`);
-    const pushed = await page.$eval(`${control(ID.graph)} img`, (img) => img.src.slice('data:image/png;base64,'.length));
-    assert.deepEqual(Buffer.from(pushed, 'base64'), afterPng, 'the pushed picture is not the served one');
+    // The host pushes the new picture before the state that names it: the page paints it without a
+    // request, pixel for pixel the picture the host serves, one canvas pixel to one on the page.
+    const shown = await page.$eval(canvas, (el) => ({
+      width: el.width, height: el.height, cssWidth: el.clientWidth, cssHeight: el.clientHeight,
+      rgba: Array.from(el.getContext('2d').getImageData(0, 0, el.width, el.height).data),
+    }));
+    const served = decodePng(afterPng);
+    assert.deepEqual([shown.width, shown.height, shown.cssWidth, shown.cssHeight], [306, 198, 306, 198]);
+    assert.deepEqual([served.width, served.height], [306, 198]);
+    assert.ok(Buffer.from(shown.rgba).equals(served.rgba), 'the page does not show the picture the host serves');
+    assert.deepEqual(pictureRequests, [], 'the page asked for the pushed picture');
 
     await page.click(control(ID.fft));
     await waitUntil(page, 'the narrow dialog again', (w) => document.querySelector('#dialog-frame').getBoundingClientRect().width === w, narrow);

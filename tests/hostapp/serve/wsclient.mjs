@@ -75,10 +75,11 @@ export class WsClient {
       const fin = (this.buffer[0] & 0x80) !== 0;
       const payload = this.buffer.subarray(at, at + length);
       this.buffer = this.buffer.subarray(at + length);
-      if (opcode === 1 || opcode === 0) {
-        // A message may come in fragments: a text frame, then continuations up to the final one.
+      if (opcode === 1 || opcode === 2 || opcode === 0) {
+        // A message may come in fragments: a text or binary frame, then continuations up to the final one.
+        if (opcode !== 0) this.messageOpcode = opcode;
         this.fragments.push(payload);
-        if (fin) this.deliver(JSON.parse(Buffer.concat(this.fragments.splice(0)).toString('utf8')));
+        if (fin) this.deliverMessage(this.messageOpcode, Buffer.concat(this.fragments.splice(0)));
       } else if (opcode === 9) this.pong(payload);
       else if (opcode === 8) this.socket.end();
     }
@@ -89,6 +90,17 @@ export class WsClient {
     const body = Buffer.from(payload);
     for (let i = 0; i < body.length; i++) body[i] ^= mask[i % 4];
     this.socket.write(Buffer.concat([Buffer.from([0x8A, 0x80 | body.length]), mask, body]));
+  }
+
+  // A text message is JSON; a binary one is a JSON head (its length in 4 bytes, least significant
+  // first) and bytes, delivered as the head with the bytes in `bytes`.
+  deliverMessage(opcode, data) {
+    if (opcode === 1) {
+      this.deliver(JSON.parse(data.toString('utf8')));
+    } else {
+      const headLength = data.readUInt32LE(0);
+      this.deliver({ ...JSON.parse(data.toString('utf8', 4, 4 + headLength)), bytes: data.subarray(4 + headLength) });
+    }
   }
 
   deliver(message) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/Painter.h"
@@ -255,37 +256,45 @@ std::string CairosPng(const Surface& surface) {
   return png;
 }
 
-// The encoder stores the fewest channels that keep every pixel: grey for an opaque grey picture
-// (as the graph's is), RGB for an opaque coloured one, RGBA otherwise; a reader gets the pixels
-// of Cairo's own writer from each. One pixel of another kind is enough to need the wider type.
+// Pictures with one pixel of another kind at (36, 8): grey for an opaque grey picture (as the
+// graph's is), RGB for an opaque coloured one, RGBA otherwise.
+struct ChannelCase {
+  const char* name;
+  Rgb odd;           // one pixel's colour at (36, 8)
+  bool translucent;  // that pixel cleared to transparent instead
+  int colourType;    // 0 grey, 2 RGB, 6 RGBA
+  int channels;      // 1, 3, 4
+};
+const ChannelCase kChannelCases[] = {
+    {"grey", {200, 200, 200}, false, 0, 1},
+    {"one red-tinted pixel", {201, 200, 200}, false, 2, 3},
+    {"one blue-tinted pixel", {200, 200, 201}, false, 2, 3},
+    {"one transparent pixel", {0, 0, 0}, true, 6, 4},
+};
+
+Surface ChannelCaseSurface(const ChannelCase& c) {
+  Surface surface = GreySurface(37, 9);
+  {
+    Painter painter(surface);
+    painter.DrawLine({kWhite}, {1, 1}, {35, 7});
+    painter.DrawTextOutline({{240, 240, 240}}, {"Arial", 8}, "kHz", {16, 0});
+    painter.FillRect({c.odd}, 36, 8, 37, 9);
+  }
+  if (c.translucent) {
+    cairo_t* context = cairo_create(surface.Handle());
+    cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(context, 36, 8, 1, 1);
+    cairo_fill(context);
+    cairo_destroy(context);
+  }
+  return surface;
+}
+
+// The encoder stores the fewest channels that keep every pixel; a reader gets the pixels of
+// Cairo's own writer from each. One pixel of another kind is enough to need the wider type.
 TEST(Png, StoresTheFewestChannelsThatKeepEveryPixel) {
-  struct Case {
-    const char* name;
-    Rgb odd;           // one pixel's colour at (36, 8)
-    bool translucent;  // that pixel cleared to transparent instead
-    int colourType;    // 0 grey, 2 RGB, 6 RGBA
-  };
-  const Case cases[] = {
-      {"grey", {200, 200, 200}, false, 0},
-      {"one red-tinted pixel", {201, 200, 200}, false, 2},
-      {"one blue-tinted pixel", {200, 200, 201}, false, 2},
-      {"one transparent pixel", {0, 0, 0}, true, 6},
-  };
-  for (const Case& c : cases) {
-    Surface surface = GreySurface(37, 9);
-    {
-      Painter painter(surface);
-      painter.DrawLine({kWhite}, {1, 1}, {35, 7});
-      painter.DrawTextOutline({{240, 240, 240}}, {"Arial", 8}, "kHz", {16, 0});
-      painter.FillRect({c.odd}, 36, 8, 37, 9);
-    }
-    if (c.translucent) {
-      cairo_t* context = cairo_create(surface.Handle());
-      cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
-      cairo_rectangle(context, 36, 8, 1, 1);
-      cairo_fill(context);
-      cairo_destroy(context);
-    }
+  for (const ChannelCase& c : kChannelCases) {
+    Surface surface = ChannelCaseSurface(c);
     const std::string png = EncodePng(surface.Pixels());
     EXPECT_EQ(ColourTypeOf(png), c.colourType) << c.name;
     const auto ours = DecodePng(png);
@@ -295,6 +304,39 @@ TEST(Png, StoresTheFewestChannelsThatKeepEveryPixel) {
       for (int x = 0; x < 37; ++x)
         ASSERT_EQ(ours->View().At(x, y), reference->View().At(x, y)) << c.name << " at " << x << "," << y;
   }
+}
+
+// The packed pixels are the PNG's before compression: its channels, and per pixel the straight
+// bytes of what a reader gets from Cairo's own writer.
+TEST(Png, PacksThePixelsInThePngsChannels) {
+  for (const ChannelCase& c : kChannelCases) {
+    Surface surface = ChannelCaseSurface(c);
+    const vardex::gfx::ImageView view = surface.Pixels();
+    const vardex::gfx::PackedPixels packed = PackPixels(view.pixels, view.width, view.height, view.strideBytes);
+    ASSERT_EQ(packed.channels, c.channels) << c.name;
+    ASSERT_EQ(packed.bytes.size(), 37u * 9u * static_cast<size_t>(c.channels)) << c.name;
+    const auto reference = DecodePng(CairosPng(surface));
+    ASSERT_TRUE(reference) << c.name;
+    for (int y = 0; y < 9; ++y) {
+      for (int x = 0; x < 37; ++x) {
+        const uint32_t argb = reference->View().At(x, y);
+        const unsigned alpha = argb >> 24;
+        // Cairo's reader premultiplies what its writer stored straight; opaque and clear pixels are exact.
+        ASSERT_TRUE(alpha == 0 || alpha == 255) << c.name;
+        const unsigned char r = static_cast<unsigned char>(argb >> 16), g = static_cast<unsigned char>(argb >> 8),
+                            b = static_cast<unsigned char>(argb);
+        std::string want;
+        if (c.channels == 1) want = {static_cast<char>(b)};
+        if (c.channels == 3) want = {static_cast<char>(r), static_cast<char>(g), static_cast<char>(b)};
+        if (c.channels == 4) want = {static_cast<char>(r), static_cast<char>(g), static_cast<char>(b), static_cast<char>(alpha)};
+        const size_t at = (static_cast<size_t>(y) * 37 + static_cast<size_t>(x)) * static_cast<size_t>(c.channels);
+        ASSERT_EQ(packed.bytes.substr(at, want.size()), want) << c.name << " at " << x << "," << y;
+      }
+    }
+  }
+  const std::vector<uint32_t> pixels(16, 0xFF000000u);
+  EXPECT_EQ(PackPixels(nullptr, 4, 4, 16).channels, 0);
+  EXPECT_EQ(PackPixels(pixels.data(), 4, 4, 12).channels, 0);
 }
 
 TEST(Png, RefusesImagesWithoutPixelsAndBytesThatAreNoPng) {

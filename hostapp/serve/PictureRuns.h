@@ -1,0 +1,14 @@
+// PackRuns: a picture's pixels made short for the page as runs of equal pixels and stretches of
+// others, which the page (app.js) paints from with block fills and copies, without decoding.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The bytes are pixels of `channels` bytes each (a last, incomplete pixel is dropped). They come
+// as groups, each led by one byte c:
+//   c < 128:  c + 1 pixels follow, as they are;
+//   c >= 128: one pixel follows, which stands c - 126 times (3 to 129).
+// No pixels (or no channels) give no groups.
+std::string PackRuns(std::string_view bytes, size_t channels);

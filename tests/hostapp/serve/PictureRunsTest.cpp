@@ -1,0 +1,90 @@
+// PackRuns: the groups it writes for a few pixels, and a picture's bytes back from its groups
+// through a reader written from the format alone (as the page reads them).
+#include "hostapp/serve/PictureRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string bytes;
+    for (int v : values) bytes += static_cast<char>(v);
+    return bytes;
+}
+
+std::string Unpack(const std::string& packed, size_t channels) {
+    std::string out;
+    for (size_t at = 0; at < packed.size();) {
+        const int lead = static_cast<unsigned char>(packed[at++]);
+        if (lead < 128) {
+            out += packed.substr(at, (static_cast<size_t>(lead) + 1) * channels);
+            at += (static_cast<size_t>(lead) + 1) * channels;
+        } else {
+            for (int k = 0; k < lead - 126; ++k) out += packed.substr(at, channels);
+            at += channels;
+        }
+    }
+    return out;
+}
+
+TEST(PackRuns, WritesTheGroupsOfAFewPixels) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t channels;
+        std::string packed;
+    };
+    const Case cases[] = {
+        {"nothing", "", 1, ""},
+        {"no channels", Bytes({1, 2}), 0, ""},
+        {"one pixel", Bytes({7}), 1, Bytes({0, 7})},
+        {"a run of two stays literal", Bytes({5, 5}), 1, Bytes({1, 5, 5})},
+        {"a run of three", Bytes({5, 5, 5}), 1, Bytes({129, 5})},
+        {"literals, a run, literals", Bytes({1, 2, 9, 9, 9, 9, 3}), 1, Bytes({1, 1, 2, 130, 9, 0, 3})},
+        // Equal bytes within a pixel are no run; equal pixels are.
+        {"RGB pixels", Bytes({4, 4, 4, 1, 2, 3, 1, 2, 3, 1, 2, 3}), 3, Bytes({0, 4, 4, 4, 129, 1, 2, 3})},
+        {"a pixel that differs in its last byte", Bytes({1, 2, 3, 1, 2, 3, 1, 2, 4}), 3,
+         Bytes({2, 1, 2, 3, 1, 2, 3, 1, 2, 4})},
+        {"an incomplete last pixel is dropped", Bytes({1, 2, 3, 4, 5}), 4, Bytes({0, 1, 2, 3, 4})},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PackRuns(c.bytes, c.channels), c.packed) << c.what;
+}
+
+TEST(PackRuns, SplitsLongRunsAndLongStretches) {
+    // 300 equal pixels: runs of 129, 129 and 42; 300 different ones: stretches of 128, 128 and 44.
+    EXPECT_EQ(PackRuns(std::string(300, 'x'), 1), Bytes({255, 'x', 255, 'x', 168, 'x'}));
+    std::string ramp;
+    for (int i = 0; i < 300; ++i) ramp += static_cast<char>(i);
+    const std::string packed = PackRuns(ramp, 1);
+    ASSERT_EQ(packed.size(), 303u);
+    EXPECT_EQ(static_cast<unsigned char>(packed[0]), 127);
+    EXPECT_EQ(static_cast<unsigned char>(packed[129]), 127);
+    EXPECT_EQ(static_cast<unsigned char>(packed[258]), 43);
+    EXPECT_EQ(Unpack(packed, 1), ramp);
+}
+
+// Pictures of flat areas, lines and noise, in one, three and four channels.
+TEST(PackRuns, GivesThePictureBackThroughTheReader) {
+    std::mt19937 random(16);
+    for (size_t channels : {1u, 3u, 4u}) {
+        const size_t width = 37;
+        const size_t height = 23;
+        std::string picture(width * height * channels, static_cast<char>(130));
+        for (size_t y = 0; y < height; ++y) {
+            for (size_t x = 0; x < width * channels; ++x) {
+                char& byte = picture[y * width * channels + x];
+                if (x / channels == 9) byte = static_cast<char>(145);                 // a grid line
+                if (y == 5) byte = static_cast<char>(55);                             // a frame line
+                if (x / channels > 20 && y > 12) byte = static_cast<char>(random());  // noise
+            }
+        }
+        const std::string packed = PackRuns(picture, channels);
+        EXPECT_EQ(Unpack(packed, channels), picture) << channels << " channels";
+        EXPECT_LT(packed.size(), picture.size() / 2) << channels << " channels";
+    }
+}
+
+}  // namespace
