@@ -81,14 +81,16 @@ void DrawFrame(Painter& painter, const GraphLayout& layout) {
   painter.DrawLine(pen, {right, kPlotTop}, {right, kPlotTop + layout.clientHeight});
 }
 
-void DrawCurve(Painter& painter, const PlotGeometry& geometry) {
+std::vector<Point> CurvePixels(const PlotGeometry& geometry) {
   std::vector<Point> pixels;
   pixels.reserve(static_cast<std::size_t>(geometry.curvePointCount));
   for (int i = 0; i < geometry.curvePointCount; ++i) {
     pixels.push_back({kPlotLeft + geometry.points[i].x, kPlotTop - geometry.points[i].y});
   }
-  painter.DrawPolyline({kCurve}, pixels);
+  return pixels;
 }
+
+void DrawCurve(Painter& painter, const PlotGeometry& geometry) { painter.DrawPolyline({kCurve}, CurvePixels(geometry)); }
 
 }  // namespace
 
@@ -190,9 +192,15 @@ void PlotBackdrop::DrawInto(vardex::gfx::Surface& surface, const PlotGeometry& g
 
 void DrawPlot(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout,
               PlotBackdrop& backdrop) {
+  const bool layered = !backdrop.Matches(surface, geometry, layout) &&
+                       backdrop.CurveWorker().Start(surface.Width(), surface.Height(), CurvePixels(geometry), {kCurve});
   backdrop.DrawInto(surface, geometry, layout);
   Painter painter(surface);
-  DrawCurve(painter, geometry);
+  if (layered) {
+    painter.DrawLayer(backdrop.CurveWorker().Finish());
+  } else {
+    DrawCurve(painter, geometry);
+  }
 }
 
 }  // namespace vardex::controls
