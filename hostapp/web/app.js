@@ -143,7 +143,10 @@ function imageOf(packed, width, height, channels, reuse) {
     } else if (lead < 128) {
       for (let k = 0; k < count; k++, at += channels) words[written + k] = pixelWord(packed, at, channels);
     } else {
-      words.fill(pixelWord(packed, at, channels), written, written + count);
+      // A short run in a loop: a call of fill costs more than a few stores.
+      const word = channels === 1 ? greyWords[packed[at]] : pixelWord(packed, at, channels);
+      if (count > 32) words.fill(word, written, written + count);
+      else for (let k = written; k < written + count; k++) words[k] = word;
       at += channels;
     }
     written += count;
