@@ -49,6 +49,7 @@ TEST(PackRuns, WritesTheGroupsOfAFewPixels) {
         {"a pixel that differs in its last byte", Bytes({1, 2, 3, 1, 2, 3, 1, 2, 4}), 3,
          Bytes({2, 1, 2, 3, 1, 2, 3, 1, 2, 4})},
         {"an incomplete last pixel is dropped", Bytes({1, 2, 3, 4, 5}), 4, Bytes({0, 1, 2, 3, 4})},
+        {"two-byte pixels", Bytes({1, 2, 1, 2, 1, 2, 2, 1}), 2, Bytes({129, 1, 2, 0, 2, 1})},
     };
     for (const Case& c : cases) EXPECT_EQ(PackRuns(c.bytes, c.channels), c.packed) << c.what;
 }
