@@ -77,12 +77,21 @@ bool ServeSession::IsDialogWindow(HWND hwnd) const {
     return hwnd != nullptr && IsWindow(hwnd) && (hwnd == m_dialog || IsChild(m_dialog, hwnd));
 }
 
-HWND ServeSession::FocusedWindow() const {
-    struct Query {
-        HWND focus = nullptr;
-    } query;
-    RunOnWindowThread(m_dialog, [](void* context) { static_cast<Query*>(context)->focus = GetFocus(); }, &query);
-    return IsDialogWindow(query.focus) ? query.focus : m_dialog;
+bool ServeSession::OnFocusedWindow(const std::function<bool(HWND)>& input) const {
+    struct Visit {
+        const ServeSession* session;
+        const std::function<bool(HWND)>* input;
+        bool taken = false;
+    } visit{this, &input};
+    const BOOL ran = RunOnWindowThread(
+        m_dialog,
+        [](void* context) {
+            auto* v = static_cast<Visit*>(context);
+            const HWND focus = GetFocus();
+            v->taken = (*v->input)(v->session->IsDialogWindow(focus) ? focus : v->session->m_dialog);
+        },
+        &visit);
+    return ran != FALSE && visit.taken;
 }
 
 void ServeSession::Open(bool startProcessing) {

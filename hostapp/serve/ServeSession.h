@@ -67,9 +67,11 @@ public:
     HWND Dialog() const { return m_dialog; }
     // A window that input may go to: the dialog or one of its descendants.
     bool IsDialogWindow(HWND hwnd) const;
-    // The UI thread's focus window when it lies in the dialog, else the dialog. Not on the UI thread's behalf
-    // while it waits for this thread.
-    HWND FocusedWindow() const;
+    // Calls input, on the UI thread and in one visit of it, with the UI thread's focus window
+    // when it lies in the dialog, else the dialog (the window system's input functions then run
+    // there at once); false when the input was not taken or the dialog's thread is gone. Not on
+    // the UI thread's behalf while it waits for this thread.
+    bool OnFocusedWindow(const std::function<bool(HWND)>& input) const;
 
     // UI thread, before the server starts: loads the project file when it
     // exists (CommandError when it cannot), shows the dialog, starts processing.

@@ -272,40 +272,42 @@ WebResponse WebApi::Input(const std::string& text) {
         HWND dialog = m_session.Dialog();
         inject = [dialog] { return InputClose(dialog) != FALSE; };
     } else {
-        // The window: named now, or the focus as it is when the input's turn comes.
-        std::function<HWND()> target;
-        if (BoolField(body, "focused")) {
-            ServeSession* session = &m_session;
-            target = [session] { return session->FocusedWindow(); };
-        } else {
-            HWND hwnd = TargetWindow(m_session, body);
-            target = [hwnd] { return hwnd; };
-        }
+        // The window: named now, or the focus as it is when the input's turn comes (found on the
+        // dialog's thread in the same visit that delivers the input).
+        const bool focused = BoolField(body, "focused");
+        HWND hwnd = focused ? nullptr : TargetWindow(m_session, body);
+        std::function<bool(HWND)> deliver;
         if (action == "focus") {
-            inject = [target] { return InputFocus(target()) != FALSE; };
+            deliver = [](HWND target) { return InputFocus(target) != FALSE; };
         } else if (action == "click") {
-            inject = [target] { return InputClick(target()) != FALSE; };
+            deliver = [](HWND target) { return InputClick(target) != FALSE; };
         } else if (action == "type" || action == "setText") {
             std::string typed = StringField(body, "text");
             if (typed.size() > kMaxTypedText) throw ServeError{400, "the text is too long", ""};
             if (typed.find('\0') != std::string::npos) throw ServeError{400, "the text holds a NUL character", ""};
             if (action == "type") {
-                inject = [target, typed] { return InputType(target(), typed.c_str()) != FALSE; };
+                deliver = [typed](HWND target) { return InputType(target, typed.c_str()) != FALSE; };
             } else {
-                inject = [target, typed] { return InputSetEditText(target(), typed.c_str()) != FALSE; };
+                deliver = [typed](HWND target) { return InputSetEditText(target, typed.c_str()) != FALSE; };
             }
         } else if (action == "key") {
             const UINT vk = KeyCode(StringField(body, "key"));
             const UINT modifiers = BoolField(body, "shift") ? static_cast<UINT>(MOD_SHIFT) : 0u;
-            inject = [target, vk, modifiers] { return InputKey(target(), vk, modifiers) != FALSE; };
+            deliver = [vk, modifiers](HWND target) { return InputKey(target, vk, modifiers) != FALSE; };
         } else if (action == "wheel") {
             const int delta = static_cast<int>(std::clamp<int64_t>(IntField(body, "delta", 0), -120 * 100, 120 * 100));
-            inject = [target, delta] { return InputWheel(target(), delta) != FALSE; };
+            deliver = [delta](HWND target) { return InputWheel(target, delta) != FALSE; };
         } else if (action == "select") {
             const int index = static_cast<int>(std::clamp<int64_t>(IntField(body, "index", -1), -1, 1 << 20));
-            inject = [target, index] { return InputSelectCombo(target(), index) != FALSE; };
+            deliver = [index](HWND target) { return InputSelectCombo(target, index) != FALSE; };
         } else {
             throw ServeError{400, "unknown action " + action, ""};
+        }
+        if (focused) {
+            ServeSession* session = &m_session;
+            inject = [session, deliver] { return session->OnFocusedWindow(deliver); };
+        } else {
+            inject = [hwnd, deliver] { return deliver(hwnd); };
         }
     }
     const bool taken = m_session.Input(std::move(inject));
