@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <limits>
@@ -157,6 +158,31 @@ TEST_F(GraphWindow, TheSameCoefficientsAgainGiveTheCurveTheyGaveBefore) {
     EXPECT_EQ(graph.Points(), expected.second);
   }
   ExpectWindowShowsPicture(graph);
+}
+
+// Threads of this process, as the system counts them.
+std::size_t ThreadCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
+// The effect starts no threads of its own: the graph draws every picture (new levels, new sampling
+// frequencies, a repeated filter) on the thread that asks for it.
+TEST_F(GraphWindow, DrawsOnTheCallersThreadAlone) {
+  const std::size_t before = ThreadCount();
+  {
+    Graph graph(CWnd::FromHandle(dialog), 430, 24, 738, 224, 48000.0);
+    for (int count : {121, 31, 1201, 7, 121, 4001}) {
+      const std::vector<double> taps = LowPassTaps(count);
+      graph.SetResponse(taps.data(), count);
+      graph.SetSampleRate(count % 2 == 0 ? 44100 : 96000);
+      PumpMessages();
+      ASSERT_EQ(ThreadCount(), before) << "after the response of " << count << " taps";
+    }
+    ExpectWindowShowsPicture(graph);
+  }
+  EXPECT_EQ(ThreadCount(), before);
 }
 
 // Nothing to transform or nothing sound to draw: the previous picture stays.
