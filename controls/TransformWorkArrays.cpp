@@ -1,8 +1,8 @@
-// TransformWorkArrays on one large allocation, and the one set kept between transforms.
+// TransformWorkArrays on one large allocation, and the one set kept between transforms (no lock).
 #include "controls/TransformWorkArrays.h"
 
+#include <atomic>
 #include <limits>
-#include <mutex>
 #include <new>
 #include <utility>
 
@@ -18,9 +18,11 @@ std::size_t StorageFor(std::size_t length, int count) {
   return arrays * (length + TransformWorkArrays::kStagger);
 }
 
+// The set given back last: taken out and put back by exchanges, no lock. The set kept at exit
+// is freed then.
 struct Kept {
-  std::mutex mutex;
-  std::unique_ptr<TransformWorkArrays> arrays;
+  std::atomic<TransformWorkArrays*> arrays{nullptr};
+  ~Kept() { delete arrays.exchange(nullptr); }
 };
 
 Kept& KeptArrays() {
@@ -36,22 +38,14 @@ TransformWorkArrays::TransformWorkArrays(std::size_t length, int count)
 }
 
 std::unique_ptr<TransformWorkArrays> TakeWorkArrays(std::size_t length, int count) {
-  {
-    Kept& kept = KeptArrays();
-    std::lock_guard lock(kept.mutex);
-    if (kept.arrays && kept.arrays->Length() == length && kept.arrays->Count() == count) {
-      return std::move(kept.arrays);
-    }
-  }
-  return std::make_unique<TransformWorkArrays>(length, count);
+  std::unique_ptr<TransformWorkArrays> kept(KeptArrays().arrays.exchange(nullptr, std::memory_order_acq_rel));
+  if (kept && kept->Length() == length && kept->Count() == count) return kept;
+  return std::make_unique<TransformWorkArrays>(length, count);  // a kept set of another size goes after it
 }
 
 void ReturnWorkArrays(std::unique_ptr<TransformWorkArrays> arrays) {
   if (!arrays || arrays->Length() > kLongestKeptLength) return;
-  std::unique_ptr<TransformWorkArrays> previous;
-  Kept& kept = KeptArrays();
-  std::lock_guard lock(kept.mutex);
-  previous = std::exchange(kept.arrays, std::move(arrays));  // freed after the lock is released
+  delete KeptArrays().arrays.exchange(arrays.release(), std::memory_order_acq_rel);
 }
 
 }  // namespace vardex::controls

@@ -1,59 +1,52 @@
-// The twiddle tables and their cache: a few recently used lengths, guarded by a mutex, and a
-// per-thread memo of the last table used.
+// The twiddle tables, and the table of each length kept for the next transform of that length.
 #include "controls/TwiddleTable.h"
 
 #include <cmath>
-#include <list>
-#include <mutex>
+#include <array>
+#include <atomic>
+#include <bit>
 #include <new>
 #include <numbers>
 
 namespace vardex::controls {
 namespace {
 
-// How many lengths the cache keeps, and the longest real length whose table it keeps (2^22,
-// a table of 16 MiB); tables for longer lengths are built for the call that needs them.
-constexpr std::size_t kCachedLengths = 4;
+// The longest real length whose table is kept (2^22, a table of 16 MiB); tables for longer
+// lengths are built for the call that needs them.
 constexpr std::size_t kLongestCachedLength = std::size_t{1} << 22;
+constexpr int kLengthBits = 64;
 
-struct TwiddleCache {
-  std::mutex mutex;
-  std::list<std::shared_ptr<const TwiddleTable>> recent;  // most recently used first
+// One slot per power-of-two length, holding the last table given back for it. A caller takes
+// a table out of its slot (so no other caller can free it meanwhile) and puts it back when done:
+// exchanges, no lock. Two callers of one length at once build a table each; the last one given
+// back is kept. The slots' tables are freed at exit.
+struct TwiddleSlots {
+  std::array<std::atomic<TwiddleTable*>, kLengthBits> slots{};
+  ~TwiddleSlots() {
+    for (auto& slot : slots) delete slot.exchange(nullptr);
+  }
 };
 
-TwiddleCache& Cache() {
-  static TwiddleCache cache;
-  return cache;
+TwiddleSlots& Slots() {
+  static TwiddleSlots slots;
+  return slots;
 }
 
-std::shared_ptr<const TwiddleTable> FindCached(TwiddleCache& cache, std::size_t realLength) {
-  for (auto it = cache.recent.begin(); it != cache.recent.end(); ++it) {
-    if ((*it)->realLength == realLength) {
-      cache.recent.splice(cache.recent.begin(), cache.recent, it);
-      return cache.recent.front();
-    }
-  }
-  return nullptr;
-}
-
-std::shared_ptr<const TwiddleTable> CachedOrBuilt(std::size_t realLength) {
-  TwiddleCache& cache = Cache();
-  {
-    std::lock_guard lock(cache.mutex);
-    if (auto table = FindCached(cache, realLength)) return table;
-  }
-  // Built outside the lock: another thread may build the same table meanwhile, which only
-  // costs time; the first one stored is the one kept.
-  auto table = std::make_shared<const TwiddleTable>(BuildTwiddleTable(realLength));
-  if (realLength > kLongestCachedLength) return table;
-  std::lock_guard lock(cache.mutex);
-  if (auto stored = FindCached(cache, realLength)) return stored;
-  cache.recent.push_front(table);
-  if (cache.recent.size() > kCachedLengths) cache.recent.pop_back();
-  return table;
+std::atomic<TwiddleTable*>& SlotOf(std::size_t realLength) {
+  return Slots().slots[static_cast<std::size_t>(std::countr_zero(realLength))];
 }
 
 }  // namespace
+
+void HeldTwiddles::GiveBack::operator()(const TwiddleTable* table) const noexcept {
+  if (table == nullptr) return;
+  auto* own = const_cast<TwiddleTable*>(table);  // made by TwiddlesForRealLength as a TwiddleTable
+  if (own->realLength > kLongestCachedLength || !std::has_single_bit(own->realLength)) {
+    delete own;
+    return;
+  }
+  delete SlotOf(own->realLength).exchange(own, std::memory_order_acq_rel);
+}
 
 double TwiddleStep(std::size_t realLength) { return 2.0 * std::numbers::pi / static_cast<double>(realLength); }
 
@@ -86,11 +79,11 @@ TwiddleTable BuildTwiddleTable(std::size_t realLength) {
   return table;
 }
 
-std::shared_ptr<const TwiddleTable> TwiddlesForRealLength(std::size_t realLength) {
-  // No per-thread memo: thread-local objects with destructors in a library that hosts load
-  // with dlopen upset LeakSanitizer's thread scan, and one lock per transform costs nothing
-  // next to the transform.
-  return CachedOrBuilt(realLength);
+HeldTwiddles::Held TwiddlesForRealLength(std::size_t realLength) {
+  if (std::has_single_bit(realLength) && realLength <= kLongestCachedLength) {
+    if (TwiddleTable* kept = SlotOf(realLength).exchange(nullptr, std::memory_order_acq_rel)) return HeldTwiddles::Held(kept);
+  }
+  return HeldTwiddles::Held(new TwiddleTable(BuildTwiddleTable(realLength)));
 }
 
 }  // namespace vardex::controls

@@ -1,4 +1,4 @@
-// The twiddle factors of a real transform length, and the thread-safe cache that keeps them.
+// The twiddle factors of a real transform length, and the table kept of each length.
 #pragma once
 
 #include <cstddef>
@@ -31,8 +31,19 @@ Twiddle FirstOctantTwiddle(double step, std::size_t k);
 // std::bad_alloc when the memory cannot be had.
 TwiddleTable BuildTwiddleTable(std::size_t realLength);
 
-// The table for L from a small cache of recently used lengths (built on first use). Safe to
-// call from any thread; the table returned is immutable and stays valid while it is held.
-std::shared_ptr<const TwiddleTable> TwiddlesForRealLength(std::size_t realLength);
+// A table taken for one transform: given back, when it is let go, to be taken by the next
+// transform of its length.
+struct HeldTwiddles {
+  struct GiveBack {
+    void operator()(const TwiddleTable* table) const noexcept;
+  };
+  using Held = std::unique_ptr<const TwiddleTable, GiveBack>;
+};
+
+// The table for L: the one kept from the last transform of that length (up to L = 2^22), else a
+// new one. Safe to call from any thread, and takes no lock: a table is held by one caller at a
+// time, and callers of one length at once get tables of their own. Throws std::bad_alloc when
+// the memory cannot be had.
+HeldTwiddles::Held TwiddlesForRealLength(std::size_t realLength);
 
 }  // namespace vardex::controls
