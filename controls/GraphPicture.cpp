@@ -81,16 +81,14 @@ void DrawFrame(Painter& painter, const GraphLayout& layout) {
   painter.DrawLine(pen, {right, kPlotTop}, {right, kPlotTop + layout.clientHeight});
 }
 
-std::vector<Point> CurvePixels(const PlotGeometry& geometry) {
+void DrawCurve(Painter& painter, const PlotGeometry& geometry) {
   std::vector<Point> pixels;
   pixels.reserve(static_cast<std::size_t>(geometry.curvePointCount));
   for (int i = 0; i < geometry.curvePointCount; ++i) {
     pixels.push_back({kPlotLeft + geometry.points[i].x, kPlotTop - geometry.points[i].y});
   }
-  return pixels;
+  painter.DrawPolyline({kCurve}, pixels);
 }
-
-void DrawCurve(Painter& painter, const PlotGeometry& geometry) { painter.DrawPolyline({kCurve}, CurvePixels(geometry)); }
 
 }  // namespace
 
@@ -192,15 +190,9 @@ void PlotBackdrop::DrawInto(vardex::gfx::Surface& surface, const PlotGeometry& g
 
 void DrawPlot(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout,
               PlotBackdrop& backdrop) {
-  const bool layered = !backdrop.Matches(surface, geometry, layout) &&
-                       backdrop.CurveWorker().Start(surface.Width(), surface.Height(), CurvePixels(geometry), {kCurve});
   backdrop.DrawInto(surface, geometry, layout);
   Painter painter(surface);
-  if (layered) {
-    painter.DrawLayer(backdrop.CurveWorker().Finish());
-  } else {
-    DrawCurve(painter, geometry);
-  }
+  DrawCurve(painter, geometry);
 }
 
 }  // namespace vardex::controls

@@ -5,7 +5,6 @@
 #include <array>
 #include <optional>
 
-#include "controls/CurveLayerWorker.h"
 #include "controls/PlotGeometry.h"
 #include "platform/gfx/Surface.h"
 
@@ -42,17 +41,12 @@ void DrawPlot(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const
 // New levels on the same layout start from the kept part that the layout alone decides (the
 // background, the frequency lines and labels), so that only the levels' lines and labels and the
 // frame are drawn again.
-//
-// When the part before the curve must be drawn again, the curve is stroked meanwhile on a layer of
-// its own by a thread of the backdrop's, and laid over it: the same pixels, in about the time of
-// the longer of the two.
 class PlotBackdrop {
  public:
   void DrawInto(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout);
-  bool Matches(const vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout) const;
-  CurveLayerWorker& CurveWorker() { return curveWorker_; }
 
  private:
+  bool Matches(const vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout) const;
   // Makes layoutLayer_ the layout's part of the picture for a surface of this size.
   bool LayoutLayerFor(const vardex::gfx::Surface& surface, const GraphLayout& layout);
 
@@ -62,7 +56,6 @@ class PlotBackdrop {
   GraphLayout layout_;
   std::array<double, kGridLevels> levelDb_{};
   std::array<int, kGridLevels> levelY_{};
-  CurveLayerWorker curveWorker_;
 };
 
 // DrawPlot, with the part before the curve taken from (and kept in) `backdrop`.

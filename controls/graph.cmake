@@ -27,7 +27,7 @@ if(VARDEX_SANITIZE MATCHES "undefined")
 endif()
 
 # The graph's picture, rendered with the graphics service (no window needed).
-add_library(vardex_graph_picture STATIC ${CMAKE_CURRENT_LIST_DIR}/GraphPicture.cpp ${CMAKE_CURRENT_LIST_DIR}/CurveLayerWorker.cpp)
+add_library(vardex_graph_picture STATIC ${CMAKE_CURRENT_LIST_DIR}/GraphPicture.cpp)
 target_link_libraries(vardex_graph_picture PUBLIC vardex_spectrum vardex_gfx)
 
 target_sources(vardex_controls PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Graph.cpp)

@@ -60,20 +60,6 @@ void Painter::DrawPolyline(const Pen& pen, std::span<const Point> points) {
   StrokeWith(pen);
 }
 
-void Painter::Clear() {
-  cairo_save(context_);
-  cairo_set_operator(context_, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(context_);
-  cairo_restore(context_);
-}
-
-void Painter::DrawLayer(const Surface& layer) {
-  cairo_save(context_);
-  cairo_set_source_surface(context_, layer.Handle(), 0, 0);
-  cairo_paint(context_);
-  cairo_restore(context_);
-}
-
 void Painter::DrawTextOutline(const Pen& pen, const Font& font, std::string_view text, Point anchor) {
   if (text.empty()) return;
   const TextMetrics metrics = MeasureText(font, text);

@@ -44,14 +44,6 @@ class Painter {
   // ascent above the baseline) at anchor.y.
   void DrawTextOutline(const Pen& pen, const Font& font, std::string_view text, Point anchor);
 
-  // Makes every pixel transparent.
-  void Clear();
-
-  // Lays `layer` over the surface with its top-left corner at the surface's (Porter-Duff over):
-  // where the layer is transparent the surface stays as it is. A curve stroked on a transparent
-  // layer and laid over a picture gives the pixels of the same curve stroked on the picture.
-  void DrawLayer(const Surface& layer);
-
   // The metrics that DrawTextOutline places the text by.
   TextMetrics MeasureText(const Font& font, std::string_view text);
 

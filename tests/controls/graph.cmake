@@ -15,10 +15,9 @@ endif()
 vardex_add_test(controls-plot-geometry
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlotGeometryTest.cpp
   LIBS vardex_spectrum LABELS controls)
-# The picture also under ThreadSanitizer: the curve is stroked on a thread of its own beside the backdrop.
 vardex_add_test(controls-graph-picture
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/GraphPictureTest.cpp
-  LIBS vardex_graph_picture LABELS "controls;concurrency")
+  LIBS vardex_graph_picture LABELS controls)
 # Graph and the FFT are also run under ThreadSanitizer: SetResponse from another thread than the
 # window's, and the shared cache of twiddle tables.
 vardex_add_test(controls-graph

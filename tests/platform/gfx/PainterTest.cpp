@@ -98,39 +98,6 @@ TEST(Painter, PolylinePassesThroughEveryPointsPixel) {
   EXPECT_EQ(ColourAt(surface, 40, 5), kGrey);
 }
 
-// A polyline stroked on a cleared layer and laid over a picture of text and lines gives the pixels
-// of the same polyline stroked on the picture itself, to the bit (the graph draws its curve so).
-TEST(Painter, APolylineOnALayerLaidOverGivesThePixelsOfOneStrokedInPlace) {
-  const auto picture = [] {
-    Surface surface = GreySurface(60, 40);
-    Painter painter(surface);
-    painter.DrawLine({{145, 145, 145}}, {0, 20}, {59, 20});
-    painter.DrawTextOutline({{240, 240, 240}}, {"Arial", 8}, "-87.5", {20, 14});
-    painter.FillRect({{10, 200, 90}}, 40, 0, 60, 10);
-    return surface;
-  };
-  const std::vector<Point> points{{2, 38}, {11, 4}, {23, 31}, {30, 18}, {44, 2}, {57, 37}};
-  Surface inPlace = picture();
-  Painter(inPlace).DrawPolyline({kWhite}, points);
-  Surface layered = picture();
-  Surface layer = GreySurface(60, 40);  // drawn on before: the clearing must leave nothing of it
-  {
-    Painter painter(layer);
-    painter.Clear();
-    painter.DrawPolyline({kWhite}, points);
-  }
-  Painter(layered).DrawLayer(layer);
-  const Surface before = picture();
-  int changed = 0;
-  for (int y = 0; y < 40; ++y) {
-    for (int x = 0; x < 60; ++x) {
-      ASSERT_EQ(layered.Pixels().At(x, y), inPlace.Pixels().At(x, y)) << x << "," << y;
-      changed += before.Pixels().At(x, y) != inPlace.Pixels().At(x, y);
-    }
-  }
-  EXPECT_GT(changed, 100) << "the polyline";
-}
-
 TEST(Painter, PolylineOfOnePointDrawsNothing) {
   Surface surface = GreySurface(10, 10);
   const std::vector<Point> one{{5, 5}};
