@@ -2,7 +2,8 @@
 // loopback, bounded in count and time: half-open connections and idle WebSockets
 // without the token while a page keeps working, a flood of header lines and a
 // huge chunked body, 200 pages that each receive every change, random requests,
-// and a second server on the same port.
+// and a second server on the same port; and the order in which an edit's new picture and
+// state are pushed to a page.
 // Usage: node reliability.mjs /path/to/vardex-host [page latency bound in ms]
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -260,6 +261,74 @@ describe('vardex-host serve holds out', () => {
       const page = await openPage(server);
       assert.equal((await page.request(1, '/api/state')).status, 200);
       page.close();
+    });
+  });
+});
+
+// A window of a state's dialog tree by its control id.
+function windowOf(node, id) {
+  if (node.id === id) return node;
+  for (const child of node.children) {
+    const found = windowOf(child, id);
+    if (found) return found;
+  }
+  return null;
+}
+
+// The graph's pixel version in a state's dialog tree (null: no pixels).
+const graphVersion = (dialog) => windowOf(dialog, 123456).pixels;
+
+// The pixels of a pushed picture from its groups, read from the format alone (PictureRuns.h), as
+// straight RGBA bytes.
+function unpackPicture(message) {
+  const { width, height, channels, bytes } = message;
+  const rgba = Buffer.alloc(width * height * 4);
+  let at = 0;
+  let pixel = 0;
+  const put = (from) => {
+    const p = bytes.subarray(from, from + channels);
+    const [r, g, b, a] = channels === 1 ? [p[0], p[0], p[0], 255] : channels === 3 ? [...p, 255] : [...p];
+    rgba.set([r, g, b, a], 4 * pixel++);
+  };
+  while (at < bytes.length) {
+    const lead = bytes[at++];
+    if (lead < 128) {
+      for (let k = 0; k <= lead; k++, at += channels) put(at);
+    } else {
+      for (let k = 0; k < lead - 126; k++) put(at);
+      at += channels;
+    }
+  }
+  assert.equal(pixel, width * height, 'the groups fill the picture');
+  return rgba;
+}
+
+describe('vardex-host serve pushes an edit', () => {
+  it('the new picture goes out before any state that names it, pixel for pixel the served PNG', async () => {
+    await withServer(async (server) => {
+      const { decodePng } = await import('../../browser/png.mjs');
+      const page = await openPage(server);
+      try {
+        assert.equal((await page.request(1, '/api/input', { action: 'setText', id: 6007, text: '3000' })).status, 200);
+        await page.next((m) => m.type === 'state' && windowOf(m.body.dialog, 6007).text === '3000');
+        await sleep(100);  // what else the typing pushed
+        page.messages.length = 0;
+        const reply = await page.request(2, '/api/input', { action: 'key', id: 6007, key: 'Enter' });
+        assert.equal(reply.status, 200);
+        const named = graphVersion(reply.body.dialog);
+        // What was pushed since the Enter, in the order it came, up to the state that names the picture.
+        const isNaming = (m) => m.type === 'state' && graphVersion(m.body.dialog) === named;
+        for (let waited = 0; !page.messages.some(isNaming) && waited < 10000; waited += 10) await sleep(10);
+        const pushed = page.messages.slice(0, page.messages.findIndex(isNaming) + 1).filter((m) => m.type !== 'output');
+        assert.deepEqual(pushed.map((m) => m.type), ['graph', 'state'], 'the picture, then one state for the edit');
+        const picture = pushed[0];
+        assert.equal(picture.v, named, 'the pushed picture is the one the answer names');
+        const served = decodePng(Buffer.from(await (await fetch(`${server.origin}/api/graph.png?token=${server.token}`)).arrayBuffer()));
+        assert.deepEqual([picture.width, picture.height], [served.width, served.height]);
+        assert.ok(unpackPicture(picture).equals(served.rgba), 'the pushed pixels are not the served picture');
+      } finally {
+        page.close();
+      }
     });
   });
 });
