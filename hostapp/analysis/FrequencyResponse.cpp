@@ -49,6 +49,11 @@ size_t FrequencyResponse::NearestPoint(double f) const {
     return static_cast<size_t>(std::min(k, static_cast<double>(Points() - 1)));
 }
 
+void PrepareFrequencyResponse(size_t taps) {
+    const size_t points = ResponseGridPoints(std::max<size_t>(taps, 1));
+    PaddedSpectrum::Prepare(taps, 2 * (points - 1), AnalysisThreads(points));
+}
+
 bool HasLinearPhaseSymmetry(std::span<const double> taps) {
     const size_t n = taps.size();
     bool even = true, odd = true;

@@ -40,6 +40,11 @@ struct FrequencyResponse {
 bool ComputeFrequencyResponse(std::span<const double> taps, double fs, FrequencyResponse& out,
                               const std::atomic<bool>* cancel = nullptr, size_t threads = 0);
 
+// Makes and keeps the FFTW plan that ComputeFrequencyResponse of `taps` taps (with threads 0)
+// will take: a caller that knows the tap count before it has the taps can plan meanwhile.
+// Throws std::bad_alloc when the memory cannot be had.
+void PrepareFrequencyResponse(size_t taps);
+
 // Whether h[n] = h[N - 1 - n] for every n, or h[n] = -h[N - 1 - n] for every n.
 bool HasLinearPhaseSymmetry(std::span<const double> taps);
 

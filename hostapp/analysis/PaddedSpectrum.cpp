@@ -66,6 +66,23 @@ Plan KeptOrMadePlan(size_t length, size_t count, size_t threads, const Make& mak
     return plan;
 }
 
+// The in-place real transform of `length` points, planned on `data` (length + 2 doubles).
+Plan RealPlan(size_t length, size_t threads, double* data) {
+    return KeptOrMadePlan(length, 0, threads, [&] {
+        return fftw_plan_dft_r2c_1d(static_cast<int>(length), data, reinterpret_cast<fftw_complex*>(data), FFTW_ESTIMATE);
+    });
+}
+
+// `count` in-place complex transforms of `size` points side by side, planned on `data`.
+Plan ShortPlans(size_t size, size_t count, size_t threads, double* data) {
+    return KeptOrMadePlan(size, count, threads, [&] {
+        auto* inPlace = reinterpret_cast<fftw_complex*>(data);
+        const int n = static_cast<int>(size), howMany = static_cast<int>(count);
+        return fftw_plan_many_dft(1, &n, howMany, inPlace, nullptr, 1, n, inPlace, nullptr, 1, n, FFTW_FORWARD,
+                                  FFTW_ESTIMATE);
+    });
+}
+
 double Weighted(std::span<const double> taps, size_t n, const std::optional<double>& rampCentre) {
     return rampCentre ? (static_cast<double>(n) - *rampCentre) * taps[n] : taps[n];
 }
@@ -96,14 +113,23 @@ PaddedSpectrum::PaddedSpectrum(std::span<const double> taps, size_t length, size
     else OneTransform(taps, threads, rampCentre);
 }
 
+void PaddedSpectrum::Prepare(size_t taps, size_t length, size_t threads) {
+    // Planned on a buffer of the same size as the transform's, as FFTW's alignment rules ask.
+    if (TakenApart(taps, length)) {
+        const size_t shortSize = std::bit_ceil(std::max<size_t>(taps, 2)), residues = length / shortSize / 2 + 1;
+        BulkArray<double> scratch(2 * residues * shortSize);
+        ShortPlans(shortSize, residues, threads, scratch.data());
+    } else {
+        BulkArray<double> scratch(length + 2);
+        RealPlan(length, threads, scratch.data());
+    }
+}
+
 void PaddedSpectrum::OneTransform(std::span<const double> taps, size_t threads, std::optional<double> rampCentre) {
     const size_t doubles = m_length + 2;  // room in place for the length / 2 + 1 complex bins
     m_storage.resize(doubles);
     double* const data = m_storage.data();
-    const int length = static_cast<int>(m_length);
-    const Plan plan = KeptOrMadePlan(m_length, 0, threads, [&] {
-        return fftw_plan_dft_r2c_1d(length, data, reinterpret_cast<fftw_complex*>(data), FFTW_ESTIMATE);
-    });
+    const Plan plan = RealPlan(m_length, threads, data);
     ForEachPiece(doubles, 4 * kPiece, threads, [&](size_t first, size_t end, size_t) {
         for (size_t n = first; n < end; ++n) data[n] = n < taps.size() ? Weighted(taps, n, rampCentre) : 0.0;
     });
@@ -118,12 +144,7 @@ void PaddedSpectrum::ShortTransforms(std::span<const double> taps, size_t thread
     const size_t residues = m_split / 2 + 1;
     m_storage.resize(2 * residues * m_short);
     double* const data = m_storage.data();
-    const int size = static_cast<int>(m_short), count = static_cast<int>(residues);
-    const Plan plan = KeptOrMadePlan(m_short, residues, threads, [&] {
-        auto* inPlace = reinterpret_cast<fftw_complex*>(data);
-        return fftw_plan_many_dft(1, &size, count, inPlace, nullptr, 1, size, inPlace, nullptr, 1, size, FFTW_FORWARD,
-                                  FFTW_ESTIMATE);
-    });
+    const Plan plan = ShortPlans(m_short, residues, threads, data);
 
     // e^(-2 pi i j / L) = coarse[j >> fineBits] * fine[j & (2^fineBits - 1)], two tables of about
     // sqrt(L) turns each.

@@ -52,6 +52,11 @@ public:
     // Whether the transform was taken apart (for tests).
     bool Split() const { return m_split != 0; }
 
+    // Makes the FFTW plan that a spectrum of `taps` taps padded to `length` points on `threads`
+    // threads will take, and keeps it, so that a caller who knows the tap count early can plan
+    // while it waits for the taps.
+    static void Prepare(size_t taps, size_t length, size_t threads);
+
 private:
     void OneTransform(std::span<const double> taps, size_t threads, std::optional<double> rampCentre);
     void ShortTransforms(std::span<const double> taps, size_t threads, std::optional<double> rampCentre);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "hostapp/analysis/DialogBands.h"
+#include "hostapp/analysis/FrequencyResponse.h"
 #include "hostapp/cli/DesignReport.h"
 #include "hostapp/cli/OptionValues.h"
 #include "hostapp/core/AtomicFile.h"
@@ -274,6 +276,21 @@ std::future<std::optional<FilterAnalysis>> StartAnalysis(const DesignReport& rep
     });
 }
 
+// FFTW's plan for the analysis of a design of the tap count the dialog shows, made on a thread of
+// its own. Only for short filters, whose analysis its planning would dominate (a plan is made on
+// scratch memory the size of the transform), and only when the pin can carry all of the taps.
+std::future<void> PlanAnalysisFor(const DialogSpecification& spec, const HostFacts& host) {
+    constexpr int32_t kMostTapsPlannedAhead = 4096;
+    if (!spec.taps || *spec.taps < 1 || *spec.taps > std::min(host.blockSize, kMostTapsPlannedAhead)) return {};
+    return std::async(std::launch::async, [taps = static_cast<size_t>(*spec.taps)] {
+        try {
+            PrepareFrequencyResponse(taps);
+        } catch (const std::bad_alloc&) {
+            // the analysis plans for itself, and says so if it cannot
+        }
+    });
+}
+
 DesignReport Collect(const DialogDriver& dialog, HostInstance& instance, const HostFacts& host) {
     DesignReport report = CollectPin(dialog, instance, host);
     std::future<std::optional<FilterAnalysis>> analysis = StartAnalysis(report);
@@ -366,8 +383,12 @@ int RunDesign(const HostOptions& options, const DesignOptions& design) {
     ShowWindow(dialog.Dialog(), SW_SHOWNORMAL);
     session.PumpUi();
     EnterDesign(dialog, design);
-    if (!design.asTyped) VerifyEntered(ReadDialogSpecification(dialog.Dialog(), host), design, values);
+    const DialogSpecification entered = ReadDialogSpecification(dialog.Dialog(), host);
+    if (!design.asTyped) VerifyEntered(entered, design, values);
     if (design.irFile) SetIrFile(dialog, *design.irFile);
+    // The dialog shows the tap count of the design the block will carry: FFTW plans the
+    // analysis's transform while the block is processed.
+    std::future<void> planned = PlanAnalysisFor(entered, host);
     // Starting the instance runs the design that the block carries (and writes the text file):
     // clicking "Update" first would only run the same design once more.
     session.ProcessBlocks(instance, 1, false);
