@@ -78,7 +78,9 @@ void Graph::SetResponse(const double* taps, int count) {
       if (length == 0) return;
       const CurveSource source{vardex::controls::DigestOf(coefficients), m_plotWidth, m_plotHeight};
       if (m_curveSource == source) {
-        DrawPlot();  // the same curve; the rest of the picture as a new spectrum would draw it
+        // The same curve. With the same labels the picture is already the one a new drawing
+        // would give; otherwise the rest of it is drawn anew.
+        if (m_drawnNyquist != m_nyquist) DrawPlot();
         changed = true;
       } else {
         // Only the N/2 values that are plotted (0 Hz to one bin below half the sampling rate).
@@ -117,6 +119,7 @@ bool Graph::PlotSpectrum(int n, const double* db) {
 
 void Graph::DrawPlot() {
   vardex::controls::DrawPlot(m_memory, m_geometry, LayoutOf(m_client, m_plotWidth, m_plotHeight, m_nyquist), m_backdrop);
+  m_drawnNyquist = m_nyquist;
 }
 
 void Graph::RequestRepaint() {

@@ -87,5 +87,6 @@ class Graph : public CWnd {
     bool operator==(const CurveSource&) const = default;
   };
   std::optional<CurveSource> m_curveSource;
+  double m_drawnNyquist = 0;  // the Nyquist frequency of the labels m_memory shows
   mutable std::mutex m_lock;
 };
