@@ -38,7 +38,7 @@ std::atomic<TwiddleTable*>& SlotOf(std::size_t realLength) {
 
 }  // namespace
 
-void HeldTwiddles::GiveBack::operator()(const TwiddleTable* table) const noexcept {
+void GiveBackTwiddles::operator()(const TwiddleTable* table) const noexcept {
   if (table == nullptr) return;
   auto* own = const_cast<TwiddleTable*>(table);  // made by TwiddlesForRealLength as a TwiddleTable
   if (own->realLength > kLongestCachedLength || !std::has_single_bit(own->realLength)) {
@@ -79,11 +79,11 @@ TwiddleTable BuildTwiddleTable(std::size_t realLength) {
   return table;
 }
 
-HeldTwiddles::Held TwiddlesForRealLength(std::size_t realLength) {
+HeldTwiddles TwiddlesForRealLength(std::size_t realLength) {
   if (std::has_single_bit(realLength) && realLength <= kLongestCachedLength) {
-    if (TwiddleTable* kept = SlotOf(realLength).exchange(nullptr, std::memory_order_acq_rel)) return HeldTwiddles::Held(kept);
+    if (TwiddleTable* kept = SlotOf(realLength).exchange(nullptr, std::memory_order_acq_rel)) return HeldTwiddles(kept);
   }
-  return HeldTwiddles::Held(new TwiddleTable(BuildTwiddleTable(realLength)));
+  return HeldTwiddles(new TwiddleTable(BuildTwiddleTable(realLength)));
 }
 
 }  // namespace vardex::controls

@@ -33,17 +33,15 @@ TwiddleTable BuildTwiddleTable(std::size_t realLength);
 
 // A table taken for one transform: given back, when it is let go, to be taken by the next
 // transform of its length.
-struct HeldTwiddles {
-  struct GiveBack {
-    void operator()(const TwiddleTable* table) const noexcept;
-  };
-  using Held = std::unique_ptr<const TwiddleTable, GiveBack>;
+struct GiveBackTwiddles {
+  void operator()(const TwiddleTable* table) const noexcept;
 };
+using HeldTwiddles = std::unique_ptr<const TwiddleTable, GiveBackTwiddles>;
 
 // The table for L: the one kept from the last transform of that length (up to L = 2^22), else a
 // new one. Safe to call from any thread, and takes no lock: a table is held by one caller at a
 // time, and callers of one length at once get tables of their own. Throws std::bad_alloc when
 // the memory cannot be had.
-HeldTwiddles::Held TwiddlesForRealLength(std::size_t realLength);
+HeldTwiddles TwiddlesForRealLength(std::size_t realLength);
 
 }  // namespace vardex::controls

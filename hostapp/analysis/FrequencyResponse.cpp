@@ -69,7 +69,8 @@ bool ComputeFrequencyResponse(std::span<const double> taps, double fs, Frequency
     const size_t n = taps.size();
     const size_t points = ResponseGridPoints(n);
     const size_t length = 2 * (points - 1);
-    if (threads == 0) threads = AnalysisThreads(points);
+    const bool threadsChosenHere = threads == 0;
+    if (threadsChosenHere) threads = AnalysisThreads(points);
     // Centring the ramp on the middle tap keeps n h[n] small; tau = M + Re(Hc / H).
     const double middle = (static_cast<double>(n) - 1.0) / 2.0;
     const bool symmetric = HasLinearPhaseSymmetry(taps);
@@ -122,9 +123,10 @@ bool ComputeFrequencyResponse(std::span<const double> taps, double fs, Frequency
             if (!stopped) work(first, end, piece);
         };
     };
-    if (threads == 1) {
-        // One thread of ours takes the arguments (atan2, the most of the work per point) while
-        // the caller takes the magnitudes and delays: the same values, in about half the time.
+    if (threadsChosenHere && threads == 1) {
+        // A grid too short to share out in pieces: a second thread takes the arguments (atan2,
+        // the most of the work per point) while the caller takes the magnitudes and delays, with
+        // the same values, in about half the time.
         std::jthread arguments([&] { ForEachPiece(points, kPiece, 1, unlessCancelled(piecePhases)); });
         ForEachPiece(points, kPiece, 1, unlessCancelled([&](size_t first, size_t end, size_t) { magnitudesAndDelays(first, end); }));
     } else {

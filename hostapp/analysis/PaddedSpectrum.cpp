@@ -101,6 +101,16 @@ std::complex<double> Turn(size_t index, size_t steps) {
 
 }  // namespace
 
+namespace {
+
+// Q, the smallest power of two (at least 2) that holds the taps.
+size_t ShortLength(size_t taps) { return std::bit_ceil(std::max<size_t>(taps, 2)); }
+
+// P/2 + 1 for P = length / Q: the residues whose short transforms give every bin up to length/2.
+size_t Residues(size_t length, size_t shortLength) { return length / shortLength / 2 + 1; }
+
+}  // namespace
+
 bool TakenApart(size_t taps, size_t length) {
     return (length >= kPaddedSplitLength && taps <= length / 4) ||
            (length >= kPaddedSplitShortLength && taps <= length / kPaddedSplitShortRatio);
@@ -116,7 +126,7 @@ PaddedSpectrum::PaddedSpectrum(std::span<const double> taps, size_t length, size
 void PaddedSpectrum::Prepare(size_t taps, size_t length, size_t threads) {
     // Planned on a buffer of the same size as the transform's, as FFTW's alignment rules ask.
     if (TakenApart(taps, length)) {
-        const size_t shortSize = std::bit_ceil(std::max<size_t>(taps, 2)), residues = length / shortSize / 2 + 1;
+        const size_t shortSize = ShortLength(taps), residues = Residues(length, shortSize);
         BulkArray<double> scratch(2 * residues * shortSize);
         ShortPlans(shortSize, residues, threads, scratch.data());
     } else {
@@ -138,10 +148,10 @@ void PaddedSpectrum::OneTransform(std::span<const double> taps, size_t threads, 
 }
 
 void PaddedSpectrum::ShortTransforms(std::span<const double> taps, size_t threads, std::optional<double> rampCentre) {
-    m_short = std::bit_ceil(std::max<size_t>(taps.size(), 2));
+    m_short = ShortLength(taps.size());
     m_split = m_length / m_short;
     m_splitShift = static_cast<size_t>(std::countr_zero(m_split));
-    const size_t residues = m_split / 2 + 1;
+    const size_t residues = Residues(m_length, m_short);
     m_storage.resize(2 * residues * m_short);
     double* const data = m_storage.data();
     const Plan plan = ShortPlans(m_short, residues, threads, data);

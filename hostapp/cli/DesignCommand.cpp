@@ -263,16 +263,27 @@ DesignReport CollectPin(const DialogDriver& dialog, HostInstance& instance, cons
     return report;
 }
 
-// The analysis of the pin's taps against the dialog's bands, when the design stands and the pin
-// carries all of its taps; it runs on a thread of its own while the caller goes on (writing the
-// files that do not need it).
+// What the analysis takes: the pin's taps and the dialog's bands, when the design stands and the
+// pin carries all of its taps.
+struct AnalysisInput {
+    std::vector<double> taps;
+    ResponseSpecification bands;
+};
+
+std::optional<AnalysisInput> AnalysisInputOf(const DesignReport& report) {
+    if (!report.Stands()) return std::nullopt;
+    AnalysisInput input{PinTaps(report.samples, report.spec.taps), SpecificationFromDialog(report.spec)};
+    if (!AnalysisRefusal(input.taps, input.bands).empty()) return std::nullopt;
+    return input;
+}
+
+// The analysis on a thread of its own, while the caller goes on (writing the files that do not
+// need it).
 std::future<std::optional<FilterAnalysis>> StartAnalysis(const DesignReport& report) {
-    if (!report.Stands()) return {};
-    std::vector<double> taps = PinTaps(report.samples, report.spec.taps);
-    ResponseSpecification bands = SpecificationFromDialog(report.spec);
-    if (!AnalysisRefusal(taps, bands).empty()) return {};
-    return std::async(std::launch::async, [taps = std::move(taps), bands = std::move(bands)]() mutable {
-        return AnalyseFilter(std::move(taps), std::move(bands));
+    std::optional<AnalysisInput> input = AnalysisInputOf(report);
+    if (!input) return {};
+    return std::async(std::launch::async, [input = std::move(*input)]() mutable {
+        return AnalyseFilter(std::move(input.taps), std::move(input.bands));
     });
 }
 
@@ -293,8 +304,9 @@ std::future<void> PlanAnalysisFor(const DialogSpecification& spec, const HostFac
 
 DesignReport Collect(const DialogDriver& dialog, HostInstance& instance, const HostFacts& host) {
     DesignReport report = CollectPin(dialog, instance, host);
-    std::future<std::optional<FilterAnalysis>> analysis = StartAnalysis(report);
-    if (analysis.valid()) report.analysis = analysis.get();
+    if (std::optional<AnalysisInput> input = AnalysisInputOf(report)) {
+        report.analysis = AnalyseFilter(std::move(input->taps), std::move(input->bands));
+    }
     return report;
 }
 

@@ -2,7 +2,6 @@
 #include "hostapp/core/HostSession.h"
 
 #include <chrono>
-#include <thread>
 
 #include "hostapp/core/PluginChoice.h"
 #include "hostapp/core/ProcessingEngine.h"

@@ -43,7 +43,7 @@ private:
     HostInstance& m_instance;
     const HostValues& m_values;
     std::thread m_thread;
-    std::mutex m_mutex;  // guards m_stop for the condition's wait
+    std::mutex m_mutex;  // guards m_stop and the end of the thread for the conditions' waits
     std::condition_variable m_wake;
     std::condition_variable m_ended;  // notified when the processing thread ends
     bool m_stop = false;

@@ -93,6 +93,23 @@ TEST(FrequencyResponse, ThreadsChangeNothingButTheTime) {
     }
 }
 
+// A grid too short for pieces on threads: left to choose, the analysis takes the phases on a
+// second thread, and every value is the one a single thread gives.
+TEST(FrequencyResponse, ASecondThreadForThePhasesChangesNoValue) {
+    for (const double tilt : {0.0, 0.01}) {
+        const std::vector<double> taps = LowPass(243, tilt);
+        FrequencyResponse chosen, one;
+        ASSERT_TRUE(ComputeFrequencyResponse(taps, 48000.0, chosen));
+        ASSERT_TRUE(ComputeFrequencyResponse(taps, 48000.0, one, nullptr, 1));
+        ASSERT_EQ(chosen.Points(), size_t{65537});
+        for (size_t k = 0; k < one.Points(); ++k) {
+            ASSERT_EQ(chosen.magnitude[k], one.magnitude[k]) << k;
+            ASSERT_EQ(chosen.phase[k], one.phase[k]) << k;
+            ASSERT_EQ(chosen.groupDelay[k], one.groupDelay[k]) << k;
+        }
+    }
+}
+
 // The unsymmetric transform tells the delay of taps whose symmetry is off by a rounding:
 // it must agree with the shortcut's (N - 1) / 2 wherever |H| is well above its floor.
 TEST(FrequencyResponse, BothTransformsAgreeOnANearlySymmetricFilter) {
