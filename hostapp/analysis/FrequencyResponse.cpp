@@ -19,6 +19,14 @@ namespace {
 constexpr size_t kMinPoints = 65536;
 constexpr size_t kPointsPerTap = 16;
 constexpr size_t kPiece = size_t{1} << 16;
+// A short grid's points: runs of this many, on at most this many threads.
+constexpr size_t kShortGridRun = size_t{1} << 13;
+constexpr size_t kMostShortGridThreads = 8;
+
+size_t ShortGridThreads() {
+    const size_t cores = std::thread::hardware_concurrency();
+    return std::clamp<size_t>(cores > 2 ? cores - 2 : 1, 1, kMostShortGridThreads);
+}
 
 bool Cancelled(const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
 
@@ -75,10 +83,13 @@ bool ComputeFrequencyResponse(std::span<const double> taps, double fs, Frequency
     const double middle = (static_cast<double>(n) - 1.0) / 2.0;
     const bool symmetric = HasLinearPhaseSymmetry(taps);
 
-    const PaddedSpectrum spectrum(taps, length, threads);
+    // A short grid's own work is shared out in shorter runs (below), and so is filling its transforms.
+    const bool shortGrid = threadsChosenHere && threads == 1;
+    const size_t fillThreads = shortGrid ? ShortGridThreads() : threads;
+    const PaddedSpectrum spectrum(taps, length, threads, std::nullopt, fillThreads);
     if (Cancelled(cancel)) return false;
     const std::optional<PaddedSpectrum> ramped =
-        symmetric ? std::nullopt : std::optional<PaddedSpectrum>(std::in_place, taps, length, threads, middle);
+        symmetric ? std::nullopt : std::optional<PaddedSpectrum>(std::in_place, taps, length, threads, middle, fillThreads);
     if (Cancelled(cancel)) return false;
 
     // Fresh arrays, whatever `out` held: its old ones may be shared with copies.
@@ -105,16 +116,23 @@ bool ComputeFrequencyResponse(std::span<const double> taps, double fs, Frequency
     };
     // Each piece's phase unwrapped on its own; then each is lifted by the corrections of all before it.
     std::vector<double> turned(PieceCount(points, kPiece), 0.0);
-    const auto piecePhases = [&](size_t first, size_t end, size_t piece) {
-        double previous = first == 0 ? 0.0 : std::arg(spectrum.Bin(first - 1));
+    const auto arguments = [&](size_t first, size_t end) {
+        for (size_t k = first; k < end; ++k) phases[k] = std::arg(spectrum.Bin(k));
+    };
+    // The piece's arguments are in place; `previous` is the argument just before it.
+    const auto unwrapPiece = [&](size_t first, size_t end, size_t piece, double previous) {
         double correction = 0.0;
         for (size_t k = first; k < end; ++k) {
-            const double angle = std::arg(spectrum.Bin(k));
+            const double angle = phases[k];
             if (k > 0) correction += UnwrapCorrection(angle - previous);
             previous = angle;
             phases[k] = angle + correction;
         }
         turned[piece] = correction;
+    };
+    const auto piecePhases = [&](size_t first, size_t end, size_t piece) {
+        arguments(first, end);
+        unwrapPiece(first, end, piece, first == 0 ? 0.0 : std::arg(spectrum.Bin(first - 1)));
     };
     std::atomic<bool> stopped{false};
     const auto unlessCancelled = [&](const auto& work) {
@@ -123,12 +141,20 @@ bool ComputeFrequencyResponse(std::span<const double> taps, double fs, Frequency
             if (!stopped) work(first, end, piece);
         };
     };
-    if (threadsChosenHere && threads == 1) {
-        // A grid too short to share out in pieces: a second thread takes the arguments (atan2,
-        // the most of the work per point) while the caller takes the magnitudes and delays, with
-        // the same values, in about half the time.
-        std::jthread arguments([&] { ForEachPiece(points, kPiece, 1, unlessCancelled(piecePhases)); });
-        ForEachPiece(points, kPiece, 1, unlessCancelled([&](size_t first, size_t end, size_t) { magnitudesAndDelays(first, end); }));
+    if (shortGrid) {
+        // A grid too short to share out in pieces: its points are taken in shorter runs on a few
+        // threads (the arguments, atan2, are the most of the work per point); then each piece is
+        // unwrapped from its arguments, last piece first (each needs the raw argument before
+        // it), with the values one thread gives.
+        ForEachPiece(points, kShortGridRun, fillThreads, unlessCancelled([&](size_t first, size_t end, size_t) {
+            magnitudesAndDelays(first, end);
+            arguments(first, end);
+        }));
+        if (stopped || Cancelled(cancel)) return false;
+        for (size_t piece = turned.size(); piece-- > 0;) {
+            const size_t first = piece * kPiece;
+            unwrapPiece(first, std::min(points, first + kPiece), piece, first == 0 ? 0.0 : phases[first - 1]);
+        }
     } else {
         ForEachPiece(points, kPiece, threads, unlessCancelled([&](size_t first, size_t end, size_t piece) {
             magnitudesAndDelays(first, end);

@@ -34,9 +34,9 @@ struct FrequencyResponse {
 // ResponseGridPoints. The group delay comes exactly from the transforms of h[n]
 // and n h[n]: tau = Re(sum n h[n] e^-jwn / H); for symmetric or antisymmetric taps,
 // whose delay is (N - 1) / 2 wherever H is not zero, the second transform is left out.
-// Works on `threads` threads (0: AnalysisThreads, and where that gives one, a second
-// thread takes the phases); the result does not depend on their number beyond FFTW's
-// rounding. Returns false, leaving `out` unspecified,
+// Works on `threads` threads (0: AnalysisThreads, and where that gives one, the points are
+// still taken in shorter runs on a few threads, with the values of one); the result does not
+// depend on their number beyond FFTW's rounding. Returns false, leaving `out` unspecified,
 // when `cancel` became true on the way. taps must not be empty; fs > 0.
 bool ComputeFrequencyResponse(std::span<const double> taps, double fs, FrequencyResponse& out,
                               const std::atomic<bool>* cancel = nullptr, size_t threads = 0);

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr size_t kPiece = size_t{1} << 16;
+constexpr size_t kRowsPiece = size_t{1} << 13;  // points of the short transforms' rows filled at a time
 constexpr size_t kKeptPlans = 3;
 
 using Plan = std::shared_ptr<std::remove_pointer_t<fftw_plan>>;
@@ -117,9 +118,9 @@ bool TakenApart(size_t taps, size_t length) {
 }
 
 PaddedSpectrum::PaddedSpectrum(std::span<const double> taps, size_t length, size_t threads,
-                               std::optional<double> rampCentre)
+                               std::optional<double> rampCentre, size_t fillThreads)
     : m_length(length) {
-    if (TakenApart(taps.size(), length)) ShortTransforms(taps, threads, rampCentre);
+    if (TakenApart(taps.size(), length)) ShortTransforms(taps, threads, rampCentre, fillThreads == 0 ? threads : fillThreads);
     else OneTransform(taps, threads, rampCentre);
 }
 
@@ -147,7 +148,8 @@ void PaddedSpectrum::OneTransform(std::span<const double> taps, size_t threads, 
     m_data = data;
 }
 
-void PaddedSpectrum::ShortTransforms(std::span<const double> taps, size_t threads, std::optional<double> rampCentre) {
+void PaddedSpectrum::ShortTransforms(std::span<const double> taps, size_t threads, std::optional<double> rampCentre,
+                                     size_t fillThreads) {
     m_short = ShortLength(taps.size());
     m_split = m_length / m_short;
     m_splitShift = static_cast<size_t>(std::countr_zero(m_split));
@@ -166,7 +168,7 @@ void PaddedSpectrum::ShortTransforms(std::span<const double> taps, size_t thread
 
     // Each piece turns whole residues: row r holds x[n] e^(-2 pi i r n / L), then zeros up to Q.
     const size_t mask = m_length - 1, shortSize = m_short, used = taps.size();
-    ForEachPiece(residues, std::max<size_t>(1, kPiece / shortSize), threads, [&](size_t first, size_t end, size_t) {
+    ForEachPiece(residues, std::max<size_t>(1, kRowsPiece / shortSize), fillThreads, [&](size_t first, size_t end, size_t) {
         for (size_t r = first; r < end; ++r) {
             double* const row = data + 2 * r * shortSize;
             for (size_t n = 0, j = 0; n < used; ++n, j = (j + r) & mask) {

@@ -32,12 +32,13 @@ bool TakenApart(size_t taps, size_t length);
 // in a processor's cache and run side by side, where one long transform walks all of memory on
 // every pass. The bins agree with the one real transform to rounding.
 //
-// Runs on `threads` threads (FFTW's and ours); the values do not depend on their number. Throws
-// std::bad_alloc when the memory cannot be had.
+// Runs on `threads` threads (FFTW's and ours), and fills the short transforms' rows on
+// `fillThreads` (0: `threads`); the values depend on neither number. Throws std::bad_alloc when
+// the memory cannot be had.
 class PaddedSpectrum {
 public:
     PaddedSpectrum(std::span<const double> taps, size_t length, size_t threads,
-                   std::optional<double> rampCentre = std::nullopt);
+                   std::optional<double> rampCentre = std::nullopt, size_t fillThreads = 0);
 
     std::complex<double> Bin(size_t k) const {
         if (m_split == 0) return {m_data[2 * k], m_data[2 * k + 1]};
@@ -59,7 +60,8 @@ public:
 
 private:
     void OneTransform(std::span<const double> taps, size_t threads, std::optional<double> rampCentre);
-    void ShortTransforms(std::span<const double> taps, size_t threads, std::optional<double> rampCentre);
+    void ShortTransforms(std::span<const double> taps, size_t threads, std::optional<double> rampCentre,
+                         size_t fillThreads);
 
     BulkArray<double> m_storage;
     const double* m_data = nullptr;

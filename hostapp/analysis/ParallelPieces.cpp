@@ -1,10 +1,13 @@
-// ParallelPieces: workers take the next piece from a shared counter until none is left.
+// ParallelPieces: the caller and the pool's workers take the next piece from a shared counter
+// until none is left.
 #include "hostapp/analysis/ParallelPieces.h"
 
 #include <algorithm>
 #include <atomic>
+#include <latch>
 #include <thread>
-#include <vector>
+
+#include "hostapp/core/WorkerPool.h"
 
 namespace {
 
@@ -28,9 +31,14 @@ void ForEachPiece(size_t count, size_t piece, size_t threads,
     const auto worker = [&] {
         for (size_t i = next++; i < pieces; i = next++) work(i * piece, std::min(count, (i + 1) * piece), i);
     };
-    std::vector<std::jthread> helpers;
     const size_t extra = std::min(std::max<size_t>(threads, 1), pieces) - 1;
-    helpers.reserve(extra);
-    for (size_t t = 0; t < extra; ++t) helpers.emplace_back(worker);
+    std::latch helpersDone(static_cast<std::ptrdiff_t>(extra));
+    for (size_t t = 0; t < extra; ++t) {
+        WorkerPool::Shared().Run([&] {
+            worker();
+            helpersDone.count_down();
+        });
+    }
     worker();
+    helpersDone.wait();
 }

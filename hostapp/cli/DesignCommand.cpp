@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <span>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "hostapp/core/FitHint.h"
 #include "hostapp/core/HostSession.h"
 #include "hostapp/core/ProjectFile.h"
+#include "hostapp/core/WorkerPool.h"
 #include "hostapp/image/GraphImage.h"
 #include "hostapp/image/ResponsePlot.h"
 #include "platform/window/SaveFile.h"
@@ -279,10 +279,10 @@ std::optional<AnalysisInput> AnalysisInputOf(const DesignReport& report) {
 
 // The analysis on a thread of its own, while the caller goes on (writing the files that do not
 // need it).
-std::future<std::optional<FilterAnalysis>> StartAnalysis(const DesignReport& report) {
+Awaited<std::optional<FilterAnalysis>> StartAnalysis(const DesignReport& report) {
     std::optional<AnalysisInput> input = AnalysisInputOf(report);
     if (!input) return {};
-    return std::async(std::launch::async, [input = std::move(*input)]() mutable {
+    return WorkerPool::Shared().Async([input = std::move(*input)]() mutable {
         return AnalyseFilter(std::move(input.taps), std::move(input.bands));
     });
 }
@@ -290,10 +290,10 @@ std::future<std::optional<FilterAnalysis>> StartAnalysis(const DesignReport& rep
 // FFTW's plan for the analysis of a design of the tap count the dialog shows, made on a thread of
 // its own. Only for short filters, whose analysis its planning would dominate (a plan is made on
 // scratch memory the size of the transform), and only when the pin can carry all of the taps.
-std::future<void> PlanAnalysisFor(const DialogSpecification& spec, const HostFacts& host) {
+Awaited<void> PlanAnalysisFor(const DialogSpecification& spec, const HostFacts& host) {
     constexpr int32_t kMostTapsPlannedAhead = 4096;
     if (!spec.taps || *spec.taps < 1 || *spec.taps > std::min(host.blockSize, kMostTapsPlannedAhead)) return {};
-    return std::async(std::launch::async, [taps = static_cast<size_t>(*spec.taps)] {
+    return WorkerPool::Shared().Async([taps = static_cast<size_t>(*spec.taps)] {
         try {
             PrepareFrequencyResponse(taps);
         } catch (const std::bad_alloc&) {
@@ -301,6 +301,9 @@ std::future<void> PlanAnalysisFor(const DialogSpecification& spec, const HostFac
         }
     });
 }
+
+// The jobs a short design's analysis runs at once: its plan, itself, and the runs of its points.
+constexpr size_t kShortAnalysisWorkers = 10;
 
 DesignReport Collect(const DialogDriver& dialog, HostInstance& instance, const HostFacts& host) {
     DesignReport report = CollectPin(dialog, instance, host);
@@ -344,7 +347,7 @@ void WriteDesignExports(DesignReport& report, const ExportOptions& exports, cons
 
 // The one place that writes the design's files: only when the design stands. Those that need
 // the analysis wait for it.
-void WriteOutputs(DesignReport& report, std::future<std::optional<FilterAnalysis>>& analysis,
+void WriteOutputs(DesignReport& report, Awaited<std::optional<FilterAnalysis>>& analysis,
                   const std::vector<DesignOutput>& outputs, const DesignOptions& design, const HostFacts& host, HWND dialog) {
     const auto awaitAnalysis = [&] {
         if (analysis.valid()) report.analysis = analysis.get();
@@ -382,6 +385,8 @@ int RunDesign(const HostOptions& options, const DesignOptions& design) {
     const StrictValues values = ReadStrictValues(design);
     const std::vector<DesignOutput> outputs = RequestedOutputs(design);
     CheckOutputs(design, outputs);
+    // Made now, parked by the time the design is analysed.
+    WorkerPool::Shared().Reserve(kShortAnalysisWorkers);
 
     HostSession session(options);
     HostInstance& instance = session.CreateInstance();
@@ -400,13 +405,13 @@ int RunDesign(const HostOptions& options, const DesignOptions& design) {
     if (design.irFile) SetIrFile(dialog, *design.irFile);
     // The dialog shows the tap count of the design the block will carry: FFTW plans the
     // analysis's transform while the block is processed.
-    std::future<void> planned = PlanAnalysisFor(entered, host);
+    Awaited<void> planned = PlanAnalysisFor(entered, host);
     // Starting the instance runs the design that the block carries (and writes the text file):
     // clicking "Update" first would only run the same design once more.
     session.ProcessBlocks(instance, 1, false);
 
     DesignReport report = CollectPin(dialog, instance, host);
-    std::future<std::optional<FilterAnalysis>> analysis = StartAnalysis(report);
+    Awaited<std::optional<FilterAnalysis>> analysis = StartAnalysis(report);
     if (design.irFile) report.files.push_back(IrFileOutcome(report, *design.irFile, irFileBefore));
     WriteOutputs(report, analysis, outputs, design, host, dialog.Dialog());
     for (const auto& [option, path] : {std::pair{"--save", &design.save}, std::pair{"--project", &design.project}}) {

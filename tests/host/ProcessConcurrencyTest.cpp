@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "tests/support/BuiltFile.h"
 #include "hostapp/core/DialogControls.h"
@@ -87,6 +89,12 @@ TEST_F(ConcurrentHost, BypassStartAndStopAgainstFullSpeedProcessing) {
     ProcessingEngine engine(*instance, values);
     for (int round = 0; round < 40; ++round) {
         engine.Start(false);
+        // A new thread may wait behind its busy creator before it first runs: the toggles go
+        // against a thread that is processing.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (engine.BlocksProcessed() == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
         for (int i = 0; i < 5; ++i) ASSERT_TRUE(dialog->Click(kBypass));
         engine.Stop();
     }

@@ -41,6 +41,15 @@ async function withServer(body, args = []) {
   }
 }
 
+// Resolves once the server has analysed the design it started with.
+async function startUpAnalysed(server) {
+  for (const until = performance.now() + 60000; performance.now() < until; await sleep(50)) {
+    const summary = await (await fetch(`${server.origin}/api/analysis?token=${server.token}`)).json();
+    if (!summary.busy && summary.analysis) return;
+  }
+  throw new Error('the start-up analysis did not end');
+}
+
 // An authenticated page: its WebSocket and its first state.
 async function openPage(server) {
   const page = await WsClient.connect(server.port, { origin: server.origin });
@@ -130,6 +139,7 @@ describe('vardex-host serve holds out', () => {
 
   it('1 GB of header lines and a 300 MB chunked body are refused without the memory growing', async () => {
     await withServer(async (server) => {
+      await startUpAnalysed(server);  // its threads are the server's, not the flood's
       const before = rssMiB(server.pid);
       const host = `Host: 127.0.0.1:${server.port}\r\n`;
       const line = Buffer.from(`X-Pad: ${'a'.repeat(1000)}\r\n`.repeat(64));
