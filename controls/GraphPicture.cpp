@@ -98,8 +98,9 @@ void DrawEmptyPicture(vardex::gfx::Surface& surface, const GraphLayout& layout) 
 
 namespace {
 
-void DrawBackdrop(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout) {
-  Painter painter(surface);
+void DrawBackdrop(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout,
+                  vardex::gfx::TextPixelsCache* labels = nullptr) {
+  Painter painter(surface, labels);
   painter.FillRect({kBackground}, 0, 0, layout.clientWidth, layout.clientHeight);
   DrawGrid(painter, geometry, layout);
   DrawLabels(painter, geometry, layout);
@@ -108,8 +109,8 @@ void DrawBackdrop(vardex::gfx::Surface& surface, const PlotGeometry& geometry, c
 
 // What of the backdrop the layout alone decides: the background, the frequency lines and the
 // labels along the top.
-void DrawLayoutLayer(vardex::gfx::Surface& surface, const GraphLayout& layout) {
-  Painter painter(surface);
+void DrawLayoutLayer(vardex::gfx::Surface& surface, const GraphLayout& layout, vardex::gfx::TextPixelsCache& labels) {
+  Painter painter(surface, &labels);
   painter.FillRect({kBackground}, 0, 0, layout.clientWidth, layout.clientHeight);
   DrawFrequencyLines(painter, layout);
   DrawTopLabels(painter, layout);
@@ -126,8 +127,9 @@ bool LevelsBelowTopLabels(const PlotGeometry& geometry) {
   return true;
 }
 
-void DrawLevelLayer(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout) {
-  Painter painter(surface);
+void DrawLevelLayer(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout,
+                    vardex::gfx::TextPixelsCache& labels) {
+  Painter painter(surface, &labels);
   DrawLevelLines(painter, geometry, layout);
   DrawLevelLabels(painter, geometry);
   DrawFrame(painter, layout);
@@ -161,7 +163,7 @@ bool PlotBackdrop::LayoutLayerFor(const vardex::gfx::Surface& surface, const Gra
                     layoutLayer_->Height() == surface.Height() && SameLayout(layerLayout_, layout);
   if (!kept) {
     vardex::gfx::Surface layer(surface.Width(), surface.Height());
-    DrawLayoutLayer(layer, layout);
+    DrawLayoutLayer(layer, layout, labels_);
     layoutLayer_ = std::move(layer);
     layerLayout_ = layout;
   }
@@ -170,22 +172,22 @@ bool PlotBackdrop::LayoutLayerFor(const vardex::gfx::Surface& surface, const Gra
 
 void PlotBackdrop::DrawInto(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout) {
   if (!CoversSurface(surface, layout)) {
-    DrawBackdrop(surface, geometry, layout);  // pixels outside the picture stay as they are
+    DrawBackdrop(surface, geometry, layout, &labels_);  // pixels outside the picture stay as they are
     return;
   }
   if (!Matches(surface, geometry, layout)) {
     vardex::gfx::Surface fresh(surface.Width(), surface.Height());
     if (LevelsBelowTopLabels(geometry) && LayoutLayerFor(surface, layout) && fresh.CopyPixelsFrom(*layoutLayer_)) {
-      DrawLevelLayer(fresh, geometry, layout);
+      DrawLevelLayer(fresh, geometry, layout, labels_);
     } else {
-      DrawBackdrop(fresh, geometry, layout);
+      DrawBackdrop(fresh, geometry, layout, &labels_);
     }
     pixels_ = std::move(fresh);
     layout_ = layout;
     levelDb_ = geometry.levelDb;
     levelY_ = geometry.levelY;
   }
-  if (!surface.CopyPixelsFrom(*pixels_)) DrawBackdrop(surface, geometry, layout);
+  if (!surface.CopyPixelsFrom(*pixels_)) DrawBackdrop(surface, geometry, layout, &labels_);
 }
 
 void DrawPlot(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout,

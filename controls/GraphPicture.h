@@ -7,6 +7,7 @@
 
 #include "controls/PlotGeometry.h"
 #include "platform/gfx/Surface.h"
+#include "platform/gfx/TextPixels.h"
 
 namespace vardex::controls {
 
@@ -40,7 +41,8 @@ void DrawPlot(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const
 // curve. The pixels are the same as DrawPlot's, since the curve is drawn last over the same bits.
 // New levels on the same layout start from the kept part that the layout alone decides (the
 // background, the frequency lines and labels), so that only the levels' lines and labels and the
-// frame are drawn again.
+// frame are drawn again. The labels' pixels are kept too: a label drawn before (the same text at
+// another height) is copied rather than stroked again.
 class PlotBackdrop {
  public:
   void DrawInto(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout);
@@ -56,6 +58,7 @@ class PlotBackdrop {
   GraphLayout layout_;
   std::array<double, kGridLevels> levelDb_{};
   std::array<int, kGridLevels> levelY_{};
+  vardex::gfx::TextPixelsCache labels_;
 };
 
 // DrawPlot, with the part before the curve taken from (and kept in) `backdrop`.

@@ -1,12 +1,14 @@
 // Painter: draws on a Surface with antialiasing: filled rectangles, one-pixel lines and
-// polylines, and stroked text outlines.
+// polylines, and stroked text outlines (copied from a TextPixelsCache where it holds them).
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/gfx/DrawingTools.h"
 #include "platform/gfx/Surface.h"
+#include "platform/gfx/TextPixels.h"
 
 typedef struct _cairo cairo_t;
 
@@ -23,7 +25,9 @@ struct TextMetrics {
 // coordinates are limited to +-2^20 pixels (a line beyond that would not be seen anyway).
 class Painter {
  public:
-  explicit Painter(Surface& surface);
+  // With `textPixels`, a text drawn over a plain background is copied from the pixels kept there
+  // for it (kept on its first drawing): the same pixels as stroking it, in a fraction of the time.
+  explicit Painter(Surface& surface, TextPixelsCache* textPixels = nullptr);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -50,8 +54,12 @@ class Painter {
  private:
   void SelectFont(const Font& font);
   void StrokeWith(const Pen& pen);
+  // The text with its origin at (x, y) from the kept pixels; false when it cannot be (the pixels it
+  // would touch are not all of one colour), and nothing drawn.
+  bool DrawKeptText(const Pen& pen, const Font& font, const std::string& utf8, double x, double y);
 
   cairo_t* context_;
+  TextPixelsCache* textPixels_;
 };
 
 }  // namespace vardex::gfx

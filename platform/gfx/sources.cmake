@@ -2,6 +2,7 @@
 target_sources(vardex_gfx PRIVATE
   FontFaces.cpp
   Painter.cpp
+  TextPixels.cpp
   Surface.cpp
 )
 # Sanitizer builds: every program that links the service takes its leak suppressions along.

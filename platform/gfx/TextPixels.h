@@ -1,0 +1,39 @@
+// TextPixelsCache: stroked text outlines kept as the pixels the painter drew for them over a plain
+// background, so that the same text at another whole-pixel position is copied, not stroked again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vardex::gfx {
+
+// One text's pixels: a box, relative to the whole-pixel part of the text's origin, that holds every
+// pixel its stroke can touch, as they are after stroking it over `background`.
+struct TextPixels {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  std::uint32_t background = 0;
+  std::vector<std::uint32_t> words;  // width x height, top row first
+};
+
+// Kept pixels by their key (font, size, text, pen and every glyph's position within its pixel;
+// Painter makes it). Not shared between threads: each owner keeps its own and draws with it on one
+// thread at a time. Holds at most kMaxTexts texts; one more starts it afresh.
+class TextPixelsCache {
+ public:
+  static constexpr std::size_t kMaxTexts = 512;
+
+  const TextPixels* Find(const std::string& key) const;
+  const TextPixels& Keep(const std::string& key, TextPixels pixels);
+  std::size_t Size() const { return texts_.size(); }
+
+ private:
+  std::unordered_map<std::string, TextPixels> texts_;
+};
+
+}  // namespace vardex::gfx

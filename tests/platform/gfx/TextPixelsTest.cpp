@@ -1,0 +1,118 @@
+// Text drawn through a TextPixelsCache against the same text stroked: bit for bit the same pixels at
+// every position (cut off at each edge, or wholly outside), in each pen, over each plain background,
+// over pictures that are not plain, and where texts overlap.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/Surface.h"
+#include "platform/gfx/TextPixels.h"
+
+namespace vardex::gfx {
+namespace {
+
+constexpr int kWidth = 64, kHeight = 40;
+const Font kLabelFont{"Arial", 8};
+
+Surface Filled(Rgb colour) {
+  Surface surface(kWidth, kHeight);
+  Painter(surface).FillRect({colour}, 0, 0, kWidth, kHeight);
+  return surface;
+}
+
+bool SamePixels(const Surface& a, const Surface& b) {
+  const ImageView pa = a.Pixels(), pb = b.Pixels();
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (pa.At(x, y) != pb.At(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+struct Text {
+  const char* text;
+  Point anchor;
+  Pen pen;
+};
+
+// Each drawing of `texts` (in order, on a copy of `start`) through `cache` gives the pixels of
+// stroking them.
+void ExpectKeptTextsAsStroked(const Surface& start, const std::vector<Text>& texts, TextPixelsCache& cache,
+                              const std::string& what) {
+  Surface stroked(kWidth, kHeight), kept(kWidth, kHeight);
+  ASSERT_TRUE(stroked.CopyPixelsFrom(start));
+  ASSERT_TRUE(kept.CopyPixelsFrom(start));
+  {
+    Painter plain(stroked);
+    Painter cached(kept, &cache);
+    for (const Text& t : texts) {
+      plain.DrawTextOutline(t.pen, kLabelFont, t.text, t.anchor);
+      cached.DrawTextOutline(t.pen, kLabelFont, t.text, t.anchor);
+    }
+  }
+  ASSERT_TRUE(SamePixels(stroked, kept)) << what;
+}
+
+constexpr const char* kTexts[] = {"-95.3", "-100.0", "0.0", "-0.1", "12.5", "21.8", "kHz", "dB", "Wg@|"};
+
+TEST(TextPixels, KeptTextsAreTheStrokedPixelsAtEveryPositionPenAndBackground) {
+  const struct {
+    Rgb background;
+    Rgb pen;
+  } looks[] = {{{130, 130, 130}, {240, 240, 240}}, {{130, 130, 130}, {55, 55, 55}}, {{10, 200, 30}, {240, 240, 240}}};
+  TextPixelsCache cache;  // one for all: the same text comes again at other places, pens and backgrounds
+  for (const auto& look : looks) {
+    const Surface start = Filled(look.background);
+    for (const char* text : kTexts) {
+      for (int y = -12; y <= kHeight + 2; y += 3) {
+        for (int x = -16; x <= kWidth + 14; x += 3) {
+          ExpectKeptTextsAsStroked(start, {{text, {x, y}, {look.pen}}}, cache,
+                                   std::string(text) + " at " + std::to_string(x) + ", " + std::to_string(y));
+        }
+      }
+    }
+  }
+  // Kept once for each text and pen (a background of another colour takes the text's place).
+  EXPECT_EQ(cache.Size(), std::size(kTexts) * 2);
+}
+
+TEST(TextPixels, TextsOverAPictureThatIsNotPlainOrOverEachOtherAreAsStroked) {
+  Surface lined = Filled({130, 130, 130});
+  {
+    Painter painter(lined);
+    painter.DrawLine({{145, 145, 145}}, {0, 20}, {kWidth, 20});
+    painter.DrawLine({{55, 55, 55}}, {29, 0}, {29, kHeight});
+  }
+  TextPixelsCache cache;
+  for (int y = 8; y <= 26; y += 2) {
+    for (int x = 4; x <= 50; x += 5) {
+      ExpectKeptTextsAsStroked(lined, {{"-95.3", {x, y}, {{240, 240, 240}}}}, cache,
+                               "over the lines at " + std::to_string(x) + ", " + std::to_string(y));
+    }
+  }
+  const Surface plain = Filled({130, 130, 130});
+  for (int dy = 0; dy <= 12; dy += 3) {
+    for (int dx = 0; dx <= 24; dx += 4) {
+      ExpectKeptTextsAsStroked(plain, {{"-95.3", {20, 10}, {{240, 240, 240}}}, {"12.5", {20 + dx, 10 + dy}, {{255, 255, 255}}}},
+                               cache, "overlapping at " + std::to_string(dx) + ", " + std::to_string(dy));
+    }
+  }
+}
+
+TEST(TextPixels, KeepsAtMostItsBoundAndStartsAfreshBeyondIt) {
+  TextPixelsCache cache;
+  for (std::size_t i = 0; i < TextPixelsCache::kMaxTexts; ++i) cache.Keep(std::to_string(i), {});
+  EXPECT_EQ(cache.Size(), TextPixelsCache::kMaxTexts);
+  cache.Keep("0", {});  // a text it holds: kept in its place
+  EXPECT_EQ(cache.Size(), TextPixelsCache::kMaxTexts);
+  cache.Keep("one more", {});
+  EXPECT_EQ(cache.Size(), 1u);
+  EXPECT_NE(cache.Find("one more"), nullptr);
+  EXPECT_EQ(cache.Find("0"), nullptr);
+}
+
+}  // namespace
+}  // namespace vardex::gfx
