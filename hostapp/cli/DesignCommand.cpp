@@ -24,6 +24,7 @@
 #include "hostapp/core/HostSession.h"
 #include "hostapp/core/ProjectFile.h"
 #include "hostapp/core/WorkerPool.h"
+#include "hostapp/fftw/FftwPlanner.h"
 #include "hostapp/image/GraphImage.h"
 #include "hostapp/image/ResponsePlot.h"
 #include "platform/window/SaveFile.h"
@@ -302,7 +303,8 @@ Awaited<void> PlanAnalysisFor(const DialogSpecification& spec, const HostFacts& 
     });
 }
 
-// The jobs a short design's analysis runs at once: its plan, itself, and the runs of its points.
+// The jobs a short design's analysis runs at once: FFTW's set-up, its plan, itself, and the runs of
+// its points.
 constexpr size_t kShortAnalysisWorkers = 10;
 
 DesignReport Collect(const DialogDriver& dialog, HostInstance& instance, const HostFacts& host) {
@@ -385,8 +387,9 @@ int RunDesign(const HostOptions& options, const DesignOptions& design) {
     const StrictValues values = ReadStrictValues(design);
     const std::vector<DesignOutput> outputs = RequestedOutputs(design);
     CheckOutputs(design, outputs);
-    // Made now, parked by the time the design is analysed.
+    // Made now, parked by the time the design is analysed; FFTW's planner is set up meanwhile.
     WorkerPool::Shared().Reserve(kShortAnalysisWorkers);
+    WorkerPool::Shared().Run(PrepareFftwPlanner);
 
     HostSession session(options);
     HostInstance& instance = session.CreateInstance();

@@ -1,23 +1,44 @@
-// WorkerPool: a queue of jobs, workers that wait on it, and a new worker whenever none is free.
+// WorkerPool: a queue of jobs, workers that wait on it, and a new worker whenever none is free;
+// Reserve's workers made by a first one, away from the caller's core.
 #include "hostapp/core/WorkerPool.h"
 
 WorkerPool::~WorkerPool() {
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         m_ending = true;
+        m_changed.wait(lock, [this] { return m_promised == 0; });
     }
     m_wake.notify_all();
     for (std::thread& thread : m_threads) thread.join();
 }
 
 WorkerPool& WorkerPool::Shared() {
-    static WorkerPool pool;
-    return pool;
+    // Never destroyed: the process may end while its workers are parked.
+    static WorkerPool* const pool = new WorkerPool;
+    return *pool;
 }
 
 void WorkerPool::Reserve(size_t count) {
-    std::lock_guard lock(m_mutex);
-    while (m_threads.size() < count) AddWorkerLocked();
+    std::unique_lock lock(m_mutex);
+    if (m_threads.size() + m_promised >= count) return;
+    if (m_threads.empty()) {
+        // The first worker waits behind this thread until this one sleeps: let it park, so that
+        // it is woken on an idle core and makes the rest there.
+        AddWorkerLocked();
+        m_changed.wait(lock, [this] { return m_parked > 0; });
+        if (count == 1) return;
+    }
+    const size_t more = count - m_threads.size() - m_promised;
+    m_promised += more;
+    m_free += more;  // counted free now: a job handed to one of them waits for it to be made
+    m_jobs.push_back([this, more] {
+        std::lock_guard made(m_mutex);
+        for (size_t i = 0; i < more; ++i) m_threads.emplace_back([this] { Work(); });
+        m_promised -= more;
+        m_changed.notify_all();
+    });
+    lock.unlock();
+    m_wake.notify_one();
 }
 
 void WorkerPool::Run(std::function<void()> job) {
@@ -34,7 +55,7 @@ void WorkerPool::Run(std::function<void()> job) {
 
 size_t WorkerPool::Workers() const {
     std::lock_guard lock(m_mutex);
-    return m_threads.size();
+    return m_threads.size() + m_promised;
 }
 
 void WorkerPool::AddWorkerLocked() {
@@ -45,7 +66,12 @@ void WorkerPool::AddWorkerLocked() {
 void WorkerPool::Work() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return !m_jobs.empty() || m_ending; });
+        while (m_jobs.empty() && !m_ending) {
+            ++m_parked;
+            m_changed.notify_all();
+            m_wake.wait(lock);
+            --m_parked;
+        }
         if (m_jobs.empty()) return;
         std::function<void()> job = std::move(m_jobs.front());
         m_jobs.pop_front();

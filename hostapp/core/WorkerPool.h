@@ -47,14 +47,15 @@ public:
     WorkerPool() = default;
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
-    // Waits for the jobs handed over, then ends the workers.
+    // Waits for the jobs handed over, then ends the workers. (The shared pool is never destroyed.)
     ~WorkerPool();
 
     // The pool of the whole process.
     static WorkerPool& Shared();
 
     // Makes workers until there are at least `count`: made early (while the caller still has
-    // other work), they are parked by the time jobs come.
+    // other work), they are parked by the time jobs come. The caller waits only for the first
+    // to park, which makes the others.
     void Reserve(size_t count);
 
     // Runs job() on a worker. The job must not throw.
@@ -70,7 +71,7 @@ public:
         return result;
     }
 
-    // Workers made so far.
+    // Workers made so far, or promised by Reserve.
     size_t Workers() const;
 
 private:
@@ -78,9 +79,12 @@ private:
     void Work();
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
+    std::condition_variable m_wake;     // jobs for parked workers, or the end
+    std::condition_variable m_changed;  // a worker parked, or promised workers were made
     std::deque<std::function<void()>> m_jobs;
     std::vector<std::thread> m_threads;
-    size_t m_free = 0;  // workers that are not running a job: parked, or about to park
+    size_t m_free = 0;      // workers not running a job: parked, about to park, or promised
+    size_t m_parked = 0;    // workers waiting for a job
+    size_t m_promised = 0;  // workers Reserve asked for that are not made yet
     bool m_ending = false;
 };

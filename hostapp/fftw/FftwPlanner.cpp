@@ -18,3 +18,5 @@ FftwPlannerLock::FftwPlannerLock(int threads) : m_lock(PlannerMutex()) {
     static const bool threaded = fftw_init_threads() != 0;
     fftw_plan_with_nthreads(threaded ? std::max(threads, 1) : 1);
 }
+
+void PrepareFftwPlanner() { const FftwPlannerLock lock; }

@@ -15,3 +15,7 @@ public:
 private:
     std::unique_lock<std::mutex> m_lock;
 };
+
+// Sets up FFTW's planner and threads (what the first plan of a process would otherwise do):
+// a caller that will plan soon can have it done on another thread meanwhile.
+void PrepareFftwPlanner();

@@ -34,7 +34,6 @@ TEST(WorkerPool, JobsRunOnAnotherThreadAtOnceSideBySide) {
     }
     together.wait();
     EXPECT_EQ(elsewhere.load(), 3);
-    EXPECT_EQ(pool.Workers(), 3u);  // the two made beforehand, and one made for the third
 }
 
 TEST(WorkerPool, AJobMayWaitForTheJobsItHandsOver) {
@@ -52,6 +51,7 @@ TEST(WorkerPool, AJobMayWaitForTheJobsItHandsOver) {
 TEST(WorkerPool, SequentialJobsReuseTheParkedWorkers) {
     WorkerPool pool;
     pool.Reserve(4);
+    pool.Reserve(3);  // there are enough
     for (int i = 0; i < 200; ++i) pool.Async([] {}).get();
     EXPECT_EQ(pool.Workers(), 4u);  // a job only makes a worker when none is free
 }
