@@ -23,11 +23,6 @@ constexpr size_t kPiece = size_t{1} << 16;
 constexpr size_t kShortGridRun = size_t{1} << 13;
 constexpr size_t kMostShortGridThreads = 8;
 
-size_t ShortGridThreads() {
-    const size_t cores = std::thread::hardware_concurrency();
-    return std::clamp<size_t>(cores > 2 ? cores - 2 : 1, 1, kMostShortGridThreads);
-}
-
 bool Cancelled(const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
 
 // What numpy.unwrap adds at a step between neighbours: nothing for a step under pi,
@@ -43,6 +38,11 @@ double UnwrapCorrection(double step) {
 }
 
 }  // namespace
+
+size_t ShortGridThreads() {
+    const size_t cores = std::thread::hardware_concurrency();
+    return std::clamp<size_t>(cores > 2 ? cores - 2 : 1, 1, kMostShortGridThreads);
+}
 
 size_t ResponseGridPoints(size_t taps) {
     const size_t wanted = std::max(kMinPoints, kPointsPerTap * taps);

@@ -30,6 +30,9 @@ struct FrequencyResponse {
     size_t NearestPoint(double f) const;
 };
 
+// The threads (the caller's among them) that share out a grid too short for AnalysisThreads.
+size_t ShortGridThreads();
+
 // Computes the response of `taps` (h[0] first) sampled at fs Hz on the grid of
 // ResponseGridPoints. The group delay comes exactly from the transforms of h[n]
 // and n h[n]: tau = Re(sum n h[n] e^-jwn / H); for symmetric or antisymmetric taps,

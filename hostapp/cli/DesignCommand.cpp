@@ -304,8 +304,8 @@ Awaited<void> PlanAnalysisFor(const DialogSpecification& spec, const HostFacts& 
 }
 
 // The jobs a short design's analysis runs at once: FFTW's set-up, its plan, itself, and the runs of
-// its points.
-constexpr size_t kShortAnalysisWorkers = 10;
+// its points that the analysis does not take itself.
+size_t ShortAnalysisWorkers() { return 2 + ShortGridThreads(); }
 
 DesignReport Collect(const DialogDriver& dialog, HostInstance& instance, const HostFacts& host) {
     DesignReport report = CollectPin(dialog, instance, host);
@@ -388,7 +388,7 @@ int RunDesign(const HostOptions& options, const DesignOptions& design) {
     const std::vector<DesignOutput> outputs = RequestedOutputs(design);
     CheckOutputs(design, outputs);
     // Made now, parked by the time the design is analysed; FFTW's planner is set up meanwhile.
-    WorkerPool::Shared().Reserve(kShortAnalysisWorkers);
+    WorkerPool::Shared().Reserve(ShortAnalysisWorkers());
     WorkerPool::Shared().Run(PrepareFftwPlanner);
 
     HostSession session(options);
