@@ -22,12 +22,12 @@ bool ChooseAvx2() {
 const bool kWriteBlocksWithAvx2 = ChooseAvx2();
 
 #if defined(VARDEX_PIN_AVX2)
-[[gnu::target("avx2")]] int32_t WriteSmallBlockAvx2(void* dst, const double* src, size_t taps, size_t total) {
-    WriteTapsThenZerosAvx2(dst, src, taps, total);
+[[gnu::target("avx2")]] int32_t WriteBlockAvx2(void* dst, const double* src, size_t taps, size_t total) {
+    detail::WriteTapsThenZerosBySizeClass(dst, src, taps, total);
     return 1;
 }
 #else
-int32_t WriteSmallBlockAvx2(void* dst, const double* src, size_t taps, size_t total) {
+int32_t WriteBlockAvx2(void* dst, const double* src, size_t taps, size_t total) {
     WriteTapsThenZerosPortable(dst, src, taps, total);
     return 1;
 }

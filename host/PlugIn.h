@@ -128,11 +128,10 @@ private:
     // format, or without memory. Out of line, so that the common path stays short.
     [[gnu::noinline]] int32_t ProcessOtherPin(PinBuffer& pin);
     // Process for the two design formats of doubles: the taps to copy and the capacity (setting
-    // a "VarLen" pin's count), and the block written with the portable writer (returns 1).
+    // a "VarLen" pin's count).
     struct DesignBlock {
         size_t copied;
         size_t capacity;
     };
     DesignBlock StageDesignBlock(PinBuffer& pin) const;
-    [[gnu::noinline]] int32_t WriteDesignBlockPortable(PinBuffer& pin) const;
 };

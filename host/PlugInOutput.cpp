@@ -109,29 +109,23 @@ int32_t PlugIn::StageIntoPin(PinBuffer& pin, uint32_t blockType, uint32_t sample
     return {static_cast<size_t>(playBuffer ? asked : varLen), static_cast<size_t>(capacity)};
 }
 
-int32_t PlugIn::WriteDesignBlockPortable(PinBuffer& pin) const {
-    const DesignBlock block = StageDesignBlock(pin);
-    vardex::host::WriteTapsThenZerosPortable(pin.data, m_outBuffer, block.copied, block.capacity);
-    return 1;
-}
-
 int32_t PlugIn::Process(uint32_t, PinBuffer** outputs, uint32_t) {
     if (outputs == nullptr || outputs[0] == nullptr) return 1;
     PinBuffer& pin = *outputs[0];
     // The two formats that carry a design, with no other flag set, go the shortest way, ending in
-    // the block writer's call. Same bytes as the general path.
+    // the block writer. Same bytes as the general path.
     const uint32_t flags = pin.flags;
     const bool design = (flags == PlayBuffer) | (flags == (VarLen | SampleFormat64));
     if (!(design & (pin.data != nullptr) & (m_bypass.load(std::memory_order_relaxed) != kBypassed))) {
         return ProcessOtherPin(pin);
     }
-    // (A negative capacity reads as a large one here: the portable writer takes it.)
-    const bool small = static_cast<uint32_t>(pin.capacity) < vardex::host::kSmallPinBlock / sizeof(double);
-    if (vardex::host::kWriteBlocksWithAvx2 & small) {
-        const DesignBlock block = StageDesignBlock(pin);
-        return vardex::host::WriteSmallBlockAvx2(pin.data, m_outBuffer, block.copied, block.capacity);
+    const DesignBlock block = StageDesignBlock(pin);
+    if (vardex::host::kWriteBlocksWithAvx2) {
+        return vardex::host::WriteBlockAvx2(pin.data, m_outBuffer, block.copied, block.capacity);
     }
-    return WriteDesignBlockPortable(pin);
+    // Elsewhere the C library's copy and clear, which take the processor's widest stores.
+    vardex::host::WriteTapsThenZerosPortable(pin.data, m_outBuffer, block.copied, block.capacity);
+    return 1;
 }
 
 int32_t PlugIn::ProcessOtherPin(PinBuffer& pin) {

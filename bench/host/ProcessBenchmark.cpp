@@ -121,6 +121,10 @@ void Floor(Staged& staged) {
     benchmark::ClobberMemory();
 }
 
+// The floor as a call of its own, as Process is: what the call alone costs beside the floor
+// written in the timing loop, the resolution of the comparison at the smallest blocks.
+[[gnu::noinline]] void FloorCalled(Staged& staged) { Floor(staged); }
+
 void CallProcess(Staged& staged) {
     PinBuffer* outputs[] = {&staged.pin};
     staged.plugIn.Process(0, outputs, 0);
@@ -155,6 +159,14 @@ void RegisterProcessPairs() {
                                           vardex::bench::Batch([staged] { Floor(*staged); }));
                 });
             }
+        }
+        for (const Layout& layout : kLayouts) {
+            const std::string label = std::string("Process/") + name + "/64/" + layout.name + " floor called vs floor";
+            vardex::bench::RegisterPair(label, [flags, &layout] {
+                auto staged = std::make_shared<Staged>(flags, 64, StagedTaps(flags, 64), layout);
+                return std::make_pair(vardex::bench::Batch([staged] { FloorCalled(*staged); }),
+                                      vardex::bench::Batch([staged] { Floor(*staged); }));
+            });
         }
     }
 }

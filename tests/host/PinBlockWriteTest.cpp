@@ -14,20 +14,20 @@ namespace {
 using Writer = void (*)(void*, const double*, size_t, size_t);
 
 void Avx2Writer(void* dst, const double* src, size_t taps, size_t total) {
-    vardex::host::WriteSmallBlockAvx2(dst, src, taps, total);
+    vardex::host::WriteBlockAvx2(dst, src, taps, total);
 }
 
 struct Build {
     const char* name;
     Writer write;
-    bool small;  // only blocks below kSmallPinBlock bytes
+    bool avx2;  // needs a processor with AVX2
 };
 
 void PrintTo(const Build& build, std::ostream* out) { *out << build.name; }
 
 bool CanRun(const Build& build) {
 #if defined(VARDEX_PIN_AVX2)
-    return !build.small || __builtin_cpu_supports("avx2");
+    return !build.avx2 || __builtin_cpu_supports("avx2");
 #else
     (void)build;
     return true;
@@ -68,7 +68,8 @@ void CheckBlock(const Build& build, size_t taps, size_t total, size_t offset) {
 class PinBlockWrite : public testing::TestWithParam<Build> {};
 
 // Every count of taps for every block up to 80 doubles covers each size class of both parts
-// (none, one double, 16 to 31 bytes, one or two vectors, up to four, the loop) and their seams.
+// (none, one double, 16 to 31 bytes, one or two vectors, up to four, up to eight, the loop with
+// one to four vectors after it, its aligned form) and their seams.
 TEST_P(PinBlockWrite, GivesTheTapsThenZerosForEveryShortBlock) {
     const Build& build = GetParam();
     if (!CanRun(build)) GTEST_SKIP() << "no AVX2 on this processor";
@@ -83,15 +84,14 @@ TEST_P(PinBlockWrite, GivesTheTapsThenZerosForEveryShortBlock) {
     }
 }
 
-// Longer blocks, up to the largest the AVX2 build takes: the loop's last step and the stores
-// moved back to end with the block.
+// Longer blocks: the loop, its stores moved onto vector boundaries past 64 doubles, and the one
+// to four vectors left after it, at every start modulo a vector.
 TEST_P(PinBlockWrite, GivesTheTapsThenZerosForLongBlocks) {
     const Build& build = GetParam();
     if (!CanRun(build)) GTEST_SKIP() << "no AVX2 on this processor";
-    const size_t largest = vardex::host::kSmallPinBlock / sizeof(double) - 1;
-    for (size_t total : {size_t{95}, size_t{96}, size_t{97}, size_t{128}, size_t{200}, largest}) {
+    for (size_t total : {95, 96, 97, 128, 200, 255, 256, 257, 1000, 4096}) {
         for (size_t taps : {size_t{0}, size_t{1}, size_t{31}, size_t{32}, size_t{33}, total / 2, total - 17, total - 1, total}) {
-            for (size_t offset : {0, 8, 24}) {
+            for (size_t offset : {0, 8, 16, 24}) {
                 SCOPED_TRACE(testing::Message() << "taps " << taps << " of " << total << ", offset " << offset);
                 CheckBlock(build, taps, total, offset);
                 if (HasFatalFailure()) return;
