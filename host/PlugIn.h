@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialog/PropDialog.h"
+#include "host/PinBlockWrite.h"
 #include "host/QVEffect.h"
 
 class PlugIn final : public QVEffect {
@@ -82,6 +83,9 @@ public:
 
     PropDialog m_dialog;
     std::atomic<int32_t> m_bypass{0};
+    // Whether Process writes its blocks with AVX2 (the library's choice, kept beside the fields
+    // Process reads, so that it costs no load from elsewhere).
+    bool m_writeBlocksWithAvx2 = vardex::host::kWriteBlocksWithAvx2;
     double* m_outBuffer = nullptr;
     double* m_window = nullptr;
     double* m_impulse = nullptr;

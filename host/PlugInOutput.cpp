@@ -120,7 +120,7 @@ int32_t PlugIn::Process(uint32_t, PinBuffer** outputs, uint32_t) {
         return ProcessOtherPin(pin);
     }
     const DesignBlock block = StageDesignBlock(pin);
-    if (vardex::host::kWriteBlocksWithAvx2) {
+    if (m_writeBlocksWithAvx2) {
         return vardex::host::WriteBlockAvx2(pin.data, m_outBuffer, block.copied, block.capacity);
     }
     // Elsewhere the C library's copy and clear, which take the processor's widest stores.
