@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,3 +14,8 @@
 //   c >= 128: one pixel follows, which stands c - 126 times (3 to 129).
 // No pixels (or no channels) give no groups.
 std::string PackRuns(std::string_view bytes, size_t channels);
+
+// The same groups for opaque ARGB32 words taken in 1 channel (grey: the low byte, red, green and
+// blue being equal) or 3 (red, green, blue), as PackRuns gives for those channels' bytes, without
+// making the bytes first. Other channel counts give no groups.
+std::string PackOpaqueRuns(std::span<const uint32_t> words, size_t channels);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "hostapp/core/DialogControls.h"
 #include "hostapp/image/GraphImage.h"
@@ -14,6 +15,7 @@
 #include "hostapp/serve/QuantisationRoutes.h"
 #include "hostapp/serve/ServeSession.h"
 #include "hostapp/serve/WebAssets.h"
+#include "platform/gfx/Png.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Pixels.h"
@@ -405,13 +407,17 @@ std::string WebApi::GraphMessage(uint64_t& seen) const {
     HWND window = GetDlgItem(m_session.Dialog(), dialog_controls::kGraph);
     WindowPixels pixels;
     if (window == nullptr || !GetWindowPixels(window, &pixels) || pixels.version == seen) return {};
-    const vardex::gfx::PackedPixels packed = PackedWindowPixels(pixels);
-    if (packed.channels == 0) return {};
+    const size_t count = static_cast<size_t>(std::max(pixels.width, 0)) * static_cast<size_t>(std::max(pixels.height, 0));
+    if (count == 0 || pixels.argb.size() < count) return {};
+    const int channels = vardex::gfx::PixelChannels(pixels.argb.data(), pixels.width, pixels.height, pixels.width * 4);
+    if (channels == 0) return {};
+    // Opaque pixels go straight from their words into the groups.
+    const std::string runs = channels == 4 ? PackRuns(PackedWindowPixels(pixels).bytes, 4)
+                                           : PackOpaqueRuns(std::span(pixels.argb.data(), count), static_cast<size_t>(channels));
     seen = pixels.version;
     const std::string head = json{{"type", "graph"},         {"h", HandleText(window)}, {"v", pixels.version},
                                   {"width", pixels.width},   {"height", pixels.height},
-                                  {"channels", packed.channels}}.dump();
-    const std::string runs = PackRuns(packed.bytes, static_cast<size_t>(packed.channels));
+                                  {"channels", channels}}.dump();
     std::string message;
     message.reserve(4 + head.size() + runs.size());
     for (int shift = 0; shift < 32; shift += 8) message += static_cast<char>((head.size() >> shift) & 0xFF);

@@ -63,19 +63,21 @@ void UnpremultiplyRow(const uint32_t* argb, int width, unsigned char* rgba) {
 // deflate has a quarter of the bytes to go through. The graph's picture is grey throughout.
 enum class Channels { Grey = 1, Rgb = 3, Rgba = 4 };
 
+// Row by row, without a branch per pixel: the alphas ANDed, and the bits where red or green differ
+// from blue ORed.
 Channels ChannelsFor(const unsigned char* argb, int width, int height, size_t strideBytes) {
-    bool grey = true;
+    std::vector<uint32_t> line(static_cast<size_t>(width));  // rows need not start on a word
+    uint32_t notGrey = 0;
     for (int y = 0; y < height; ++y) {
-        const unsigned char* rowBytes = argb + static_cast<size_t>(y) * strideBytes;
-        for (int x = 0; x < width; ++x) {
-            uint32_t pixel;
-            std::memcpy(&pixel, rowBytes + static_cast<size_t>(x) * 4, 4);
-            if ((pixel >> 24) != 255) return Channels::Rgba;
-            const uint32_t blue = pixel & 0xff;
-            grey = grey && ((pixel >> 16) & 0xff) == blue && ((pixel >> 8) & 0xff) == blue;
+        std::memcpy(line.data(), argb + static_cast<size_t>(y) * strideBytes, static_cast<size_t>(width) * 4);
+        uint32_t alphas = 0xFF000000u;
+        for (const uint32_t pixel : line) {
+            alphas &= pixel;
+            notGrey |= ((pixel >> 16) ^ pixel) | ((pixel >> 8) ^ pixel);
         }
+        if ((alphas >> 24) != 255) return Channels::Rgba;
     }
-    return grey ? Channels::Grey : Channels::Rgb;
+    return (notGrey & 0xFF) == 0 ? Channels::Grey : Channels::Rgb;
 }
 
 // One row of opaque ARGB32 words as grey or RGB bytes.
@@ -195,6 +197,12 @@ PackedPixels PackPixels(const uint32_t* argb, int width, int height, int strideB
         }
     }
     return packed;
+}
+
+int PixelChannels(const uint32_t* argb, int width, int height, int strideBytes) {
+    if (argb == nullptr || width <= 0 || height <= 0 || strideBytes < width * 4) return 0;
+    return static_cast<int>(
+        ChannelsFor(reinterpret_cast<const unsigned char*>(argb), width, height, static_cast<size_t>(strideBytes)));
 }
 
 }  // namespace vardex::gfx

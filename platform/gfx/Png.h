@@ -24,6 +24,10 @@ struct PackedPixels {
 };
 PackedPixels PackPixels(const uint32_t* argb, int width, int height, int strideBytes);
 
+// The channels PackPixels and the PNG would take for these pixels (1, 3 or 4); 0 for an empty image
+// or a stride below width * 4.
+int PixelChannels(const uint32_t* argb, int width, int height, int strideBytes);
+
 // The same for a view of pixels (a surface's, say).
 inline std::string EncodePng(const ImageView& image) {
     return EncodePng(image.pixels, image.width, image.height, image.strideBytes);

@@ -1,11 +1,16 @@
 // PackRuns: the groups it writes for a few pixels, and a picture's bytes back from its groups
-// through a reader written from the format alone (as the page reads them).
+// through a reader written from the format alone (as the page reads them). PackOpaqueRuns: the
+// groups of PackRuns for the bytes PackPixels makes of the same words.
 #include "hostapp/serve/PictureRuns.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "platform/gfx/Png.h"
 
 namespace {
 
@@ -86,6 +91,38 @@ TEST(PackRuns, GivesThePictureBackThroughTheReader) {
         EXPECT_EQ(Unpack(packed, channels), picture) << channels << " channels";
         EXPECT_LT(packed.size(), picture.size() / 2) << channels << " channels";
     }
+}
+
+// Grey and coloured pictures with runs of every length around the group limits (1 to 3, 128 to 130,
+// 257 to 259), single odd pixels, and noise; words that differ only where the channels do not look
+// (grey: red and green with blue) never meet, as PixelChannels would not take such a picture as grey.
+TEST(PackOpaqueRuns, GivesTheGroupsOfThePixelsBytes) {
+    std::mt19937 random(17);
+    const auto grey = [](uint32_t v) { return 0xFF000000u | v * 0x010101u; };
+    const auto colour = [](uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | r << 16 | g << 8 | b; };
+    for (const bool coloured : {false, true}) {
+        std::vector<uint32_t> words;
+        const auto pixel = [&](uint32_t i) {
+            return coloured ? colour(i & 0xFF, (i * 7) & 0xFF, (i * 13) & 0xFF) : grey(i & 0xFF);
+        };
+        uint32_t next = 1;
+        for (size_t length : {1, 2, 3, 4, 127, 128, 129, 130, 131, 257, 258, 259, 1, 1, 2, 300}) {
+            words.insert(words.end(), length, pixel(next++));
+        }
+        for (int i = 0; i < 1000; ++i) words.push_back(pixel(random() % 3));  // short runs and literals
+        for (int i = 0; i < 300; ++i) words.push_back(pixel(static_cast<uint32_t>(random())));
+        if (coloured) words.push_back(colour(1, 2, 3));  // red, green and blue apart in one pixel
+        const int width = 61;
+        words.resize((words.size() + width - 1) / width * width, pixel(0));
+        const int height = static_cast<int>(words.size()) / width;
+        const vardex::gfx::PackedPixels packed = vardex::gfx::PackPixels(words.data(), width, height, width * 4);
+        const size_t channels = coloured ? 3 : 1;
+        ASSERT_EQ(static_cast<size_t>(packed.channels), channels);
+        ASSERT_EQ(vardex::gfx::PixelChannels(words.data(), width, height, width * 4), packed.channels);
+        EXPECT_EQ(PackOpaqueRuns(words, channels), PackRuns(packed.bytes, channels)) << channels << " channels";
+    }
+    EXPECT_EQ(PackOpaqueRuns(std::vector<uint32_t>(10, 0xFF000000u), 4), "");
+    EXPECT_EQ(PackOpaqueRuns({}, 1), "");
 }
 
 }  // namespace
