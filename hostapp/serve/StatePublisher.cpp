@@ -1,4 +1,5 @@
-// StatePublisher: waits for a change of version, builds the state once, broadcasts it.
+// StatePublisher: waits for a change of version, builds the state once, broadcasts it; a new
+// picture goes out as soon as the window system has it.
 #include "hostapp/serve/StatePublisher.h"
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include "hostapp/serve/ServeSession.h"
 #include "hostapp/serve/WebApi.h"
 #include "hostapp/serve/WebServer.h"
+#include "platform/window/Snapshot.h"
 
 namespace {
 
@@ -21,18 +23,37 @@ constexpr auto kOutputPeriod = std::chrono::milliseconds(200);
 }  // namespace
 
 StatePublisher::StatePublisher(ServeSession& session, WebApi& api, WebServer& server)
-    : m_session(session), m_api(api), m_server(server), m_thread([this] { Run(); }) {}
+    : m_session(session), m_api(api), m_server(server), m_thread([this] { Run(); }), m_pictures([this] { PushPictures(); }) {}
 
 void StatePublisher::Stop() {
     m_stop = true;
     if (m_thread.joinable()) m_thread.join();
+    if (m_pictures.joinable()) m_pictures.join();
+}
+
+void StatePublisher::PushNewPicture() {
+    std::lock_guard lock(m_pictureMutex);
+    std::string picture = m_api.GraphMessage(m_pictureSeen);
+    if (!picture.empty()) m_server.Broadcast(std::move(picture), "graph", true);
+}
+
+// A picture painted while the dialog handles an input goes out at once, not after the rest of
+// the input: the state that names it still comes after it.
+void StatePublisher::PushPictures() {
+    uint64_t seen = GetWindowSystemVersion();
+    while (!m_stop.load()) {
+        const uint64_t version = WaitForWindowSystemChange(seen, kSliceMs);
+        if (m_stop.load()) break;
+        if (version == seen) continue;
+        seen = version;
+        if (m_server.PageCount() > 0) PushNewPicture();
+    }
 }
 
 void StatePublisher::Run() {
     using Clock = std::chrono::steady_clock;
     uint64_t seen = m_session.Version();
     std::string lastOutput;
-    uint64_t graphSeen = 0;
     Clock::time_point nextOutput = Clock::now();
     while (!m_stop.load()) {
         const uint64_t version = m_session.WaitForChange(seen, kSliceMs);
@@ -46,9 +67,9 @@ void StatePublisher::Run() {
             if (m_stop.load()) break;
             // What the held input changed goes out with this state.
             seen = m_session.Version();
-            // A new picture first, so that the state naming it finds it at the page.
-            std::string graph = m_api.GraphMessage(graphSeen);
-            if (!graph.empty()) m_server.Broadcast(std::move(graph), "graph", true);
+            // A new picture first (unless pushed already), so that the state naming it finds it
+            // at the page.
+            PushNewPicture();
             m_server.Broadcast(m_api.StateMessage(), "state");
         }
         const Clock::time_point now = Clock::now();
