@@ -75,6 +75,27 @@ void BM_GraphRedrawNewLevels(benchmark::State& state) {
     }
 }
 
+// A redraw after a design whose levels the graph has not drawn before, as typing new values makes
+// it: the level labels' pixels are not kept yet.
+void BM_GraphRedrawUnseenLevels(benchmark::State& state) {
+    Picture picture;
+    std::vector<vardex::controls::PlotGeometry> designs;
+    for (int i = 0; i < 200; ++i) {
+        std::vector<double> taps(243);
+        vardex::design::IdealLowHigh(taps, 1, 2 * vardex::design::kPi * (1000.0 + 7.0 * i) / 48000.0);
+        designs.push_back(vardex::controls::ComputePlotPoints(
+            vardex::controls::ComputeMagnitudeDb(taps, picture.layout.plotWidth), picture.layout.plotWidth,
+            picture.layout.plotHeight));
+    }
+    vardex::controls::PlotBackdrop backdrop;
+    size_t next = 0;
+    for (auto _ : state) {
+        vardex::controls::DrawPlot(picture.surface, designs[next], picture.layout, backdrop);
+        next = (next + 1) % designs.size();
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_GraphPng(benchmark::State& state) {
     Picture picture;
     vardex::controls::DrawPlot(picture.surface, picture.geometry, picture.layout);
@@ -113,6 +134,7 @@ void RegisterPngPair() {
 BENCHMARK(BM_GraphDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphRedrawNewLevels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphRedrawUnseenLevels)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphPng)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphDrawAndPng)->Unit(benchmark::kMicrosecond);
 

@@ -131,6 +131,45 @@ TextPixels StrokeInBox(const Pen& pen, const Font& font, cairo_glyph_t* glyphs, 
   return pixels;
 }
 
+// Each glyph's contours are stroked apart from the others', and a glyph at (x, y) is its outline
+// moved by the fixed-point offset of (x, y), which moves its stroke with it: the text's stroke
+// extents are those of its glyphs at the origin, moved to their places (to within 1/512 pixel, the
+// offset's rounding). False when no glyph has an outline.
+bool StrokeExtents(cairo_t* context, TextPixelsCache& cache, const Font& font, const cairo_glyph_t* glyphs, int count,
+                   GlyphStrokeExtents* extents) {
+  bool any = false;
+  for (int i = 0; i < count; ++i) {
+    std::string key = font.family;
+    key += '\0';
+    key.append(reinterpret_cast<const char*>(&font.emSize), sizeof font.emSize);
+    key.append(reinterpret_cast<const char*>(&glyphs[i].index), sizeof glyphs[i].index);
+    const GlyphStrokeExtents* glyph = cache.FindGlyph(key);
+    GlyphStrokeExtents measured;
+    if (!glyph) {
+      const cairo_glyph_t alone{glyphs[i].index, 0, 0};
+      cairo_new_path(context);
+      cairo_glyph_path(context, &alone, 1);
+      cairo_stroke_extents(context, &measured.left, &measured.top, &measured.right, &measured.bottom);
+      cairo_new_path(context);
+      cache.KeepGlyph(key, measured);
+      glyph = &measured;
+    }
+    if (!(glyph->right > glyph->left && glyph->bottom > glyph->top)) continue;  // no outline (a space)
+    const GlyphStrokeExtents placed{glyph->left + glyphs[i].x, glyph->top + glyphs[i].y, glyph->right + glyphs[i].x,
+                                    glyph->bottom + glyphs[i].y};
+    if (!any) {
+      *extents = placed;
+      any = true;
+    } else {
+      extents->left = std::min(extents->left, placed.left);
+      extents->top = std::min(extents->top, placed.top);
+      extents->right = std::max(extents->right, placed.right);
+      extents->bottom = std::max(extents->bottom, placed.bottom);
+    }
+  }
+  return any;
+}
+
 }  // namespace
 
 Painter::Painter(Surface& surface, TextPixelsCache* textPixels)
@@ -204,15 +243,13 @@ bool Painter::DrawKeptText(const Pen& pen, const Font& font, const std::string& 
   if (kept) {
     relative = {kept->left, kept->top, kept->left + kept->width, kept->top + kept->height};
   } else {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_new_path(context_);
-    cairo_glyph_path(context_, glyphs.get(), count);
-    cairo_stroke_extents(context_, &x1, &y1, &x2, &y2);
-    cairo_new_path(context_);
-    if (!(x2 > x1 && y2 > y1)) return true;  // no outline: nothing to stroke
+    GlyphStrokeExtents extents;
+    if (!StrokeExtents(context_, *textPixels_, font, glyphs.get(), count, &extents)) return true;  // no outline: nothing to stroke
     // One pixel beyond the stroke's extents on every side.
-    relative = {static_cast<int>(std::floor(x1 - originX)) - 1, static_cast<int>(std::floor(y1 - originY)) - 1,
-                static_cast<int>(std::ceil(x2 - originX)) + 1, static_cast<int>(std::ceil(y2 - originY)) + 1};
+    relative = {static_cast<int>(std::floor(extents.left - originX)) - 1,
+                static_cast<int>(std::floor(extents.top - originY)) - 1,
+                static_cast<int>(std::ceil(extents.right - originX)) + 1,
+                static_cast<int>(std::ceil(extents.bottom - originY)) + 1};
   }
   const Words words = WordsOf(target);
   const int left = static_cast<int>(originX) + relative.left;

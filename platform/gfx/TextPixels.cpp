@@ -1,4 +1,5 @@
-// TextPixelsCache: a map of kept text pixels, cleared when it would grow past its bound.
+// TextPixelsCache: maps of kept text pixels and glyph extents, each cleared when it would grow past
+// its bound.
 #include "platform/gfx/TextPixels.h"
 
 #include <utility>
@@ -15,6 +16,16 @@ const TextPixels& TextPixelsCache::Keep(const std::string& key, TextPixels pixel
   TextPixels& kept = texts_[key];
   kept = std::move(pixels);
   return kept;
+}
+
+const GlyphStrokeExtents* TextPixelsCache::FindGlyph(const std::string& key) const {
+  const auto found = glyphs_.find(key);
+  return found == glyphs_.end() ? nullptr : &found->second;
+}
+
+void TextPixelsCache::KeepGlyph(const std::string& key, const GlyphStrokeExtents& extents) {
+  if (glyphs_.size() >= kMaxGlyphs && glyphs_.find(key) == glyphs_.end()) glyphs_.clear();
+  glyphs_[key] = extents;
 }
 
 }  // namespace vardex::gfx

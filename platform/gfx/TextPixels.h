@@ -21,19 +21,33 @@ struct TextPixels {
   std::vector<std::uint32_t> words;  // width x height, top row first
 };
 
+// The extents of one glyph's stroked outline with its origin at (0, 0), in pixels.
+struct GlyphStrokeExtents {
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+};
+
 // Kept pixels by their key (font, size, text, pen and every glyph's position within its pixel;
-// Painter makes it). Not shared between threads: each owner keeps its own and draws with it on one
-// thread at a time. Holds at most kMaxTexts texts; one more starts it afresh.
+// Painter makes it), and the stroke extents of the glyphs met so far (by font, size and glyph).
+// Not shared between threads: each owner keeps its own and draws with it on one thread at a time.
+// Holds at most kMaxTexts texts and kMaxGlyphs glyphs; one more starts that part afresh.
 class TextPixelsCache {
  public:
   static constexpr std::size_t kMaxTexts = 512;
+  static constexpr std::size_t kMaxGlyphs = 1024;
 
   const TextPixels* Find(const std::string& key) const;
   const TextPixels& Keep(const std::string& key, TextPixels pixels);
   std::size_t Size() const { return texts_.size(); }
 
+  const GlyphStrokeExtents* FindGlyph(const std::string& key) const;
+  void KeepGlyph(const std::string& key, const GlyphStrokeExtents& extents);
+
  private:
   std::unordered_map<std::string, TextPixels> texts_;
+  std::unordered_map<std::string, GlyphStrokeExtents> glyphs_;
 };
 
 }  // namespace vardex::gfx
