@@ -176,13 +176,16 @@ void PlotBackdrop::DrawInto(vardex::gfx::Surface& surface, const PlotGeometry& g
     return;
   }
   if (!Matches(surface, geometry, layout)) {
-    vardex::gfx::Surface fresh(surface.Width(), surface.Height());
-    if (LevelsBelowTopLabels(geometry) && LayoutLayerFor(surface, layout) && fresh.CopyPixelsFrom(*layoutLayer_)) {
-      DrawLevelLayer(fresh, geometry, layout, labels_);
-    } else {
-      DrawBackdrop(fresh, geometry, layout, &labels_);
+    // The kept surface of this size is drawn over (every pixel of it is drawn again).
+    if (!pixels_ || pixels_->Width() != surface.Width() || pixels_->Height() != surface.Height()) {
+      pixels_.emplace(surface.Width(), surface.Height());
     }
-    pixels_ = std::move(fresh);
+    vardex::gfx::Surface& kept = *pixels_;
+    if (LevelsBelowTopLabels(geometry) && LayoutLayerFor(surface, layout) && kept.CopyPixelsFrom(*layoutLayer_)) {
+      DrawLevelLayer(kept, geometry, layout, labels_);
+    } else {
+      DrawBackdrop(kept, geometry, layout, &labels_);
+    }
     layout_ = layout;
     levelDb_ = geometry.levelDb;
     levelY_ = geometry.levelY;
