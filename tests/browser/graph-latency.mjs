@@ -6,7 +6,9 @@
 // route that does nothing (answered "not found" after the token is checked). Each edit's time is
 // also set against the median of a few HTTP round trips made in the same page just before it:
 // the ratio's median and spread are printed. Prints the figures; asserts nothing.
-// Edits come at a person's pace, VARDEX_LATENCY_SETTLE_MS (default 400) apart.
+// Edits come at a person's pace, VARDEX_LATENCY_SETTLE_MS (default 400) apart. They alternate between
+// two stop-band edges; with VARDEX_LATENCY_FRESH=1 every edit takes an edge not met before (so the
+// grid's level labels are new ones too).
 // Usage: node graph-latency.mjs /path/to/vardex-host [edits] [taps: 243 or 1000001]
 import { control, launchBrowser, startServe, tempFolder, waitForValue, waitUntil } from './serve.mjs';
 
@@ -14,6 +16,7 @@ const [hostPath, editArg, tapArg] = process.argv.slice(2);
 const edits = Number(editArg || 40);
 const taps = Number(tapArg || 243);
 const settleMs = Number(process.env.VARDEX_LATENCY_SETTLE_MS ?? 400);
+const fresh = process.env.VARDEX_LATENCY_FRESH === '1';
 if (!hostPath || !(taps === 243 || taps === 1000001)) {
   console.error('usage: node graph-latency.mjs /path/to/vardex-host [edits] [243|1000001]');
   process.exit(2);
@@ -22,6 +25,12 @@ const ID = { f2: 6005, f1: 6007, filtLen: 6011, fft: 6030, graph: 123456 };
 // Low pass with Apass 0.1 dB, Astop 80 dB at 48 kHz: f2 is the pass-band edge, f1 the stop-band
 // edge; two stop-band edges a hair apart give two curves of the same length.
 const plan = taps === 243 ? { f2: '1000', f1: ['2000', '2001'] } : { f2: '1000', f1: ['1000.2408', '1000.24081'] };
+// The i-th edit's edge: one of the two, or (fresh) one of `edits` edges spread between them.
+const edgeOf = (i) => {
+  if (!fresh) return plan.f1[i % 2];
+  const [low, high] = plan.f1.map(Number);
+  return String(low + ((high - low) * (i + 1)) / (edits + 1));
+};
 
 const server = await startServe(hostPath, { cwd: tempFolder('vardex-graph-latency-') });
 const browser = await launchBrowser();
@@ -80,7 +89,7 @@ try {
   for (let i = 0; i < edits; i++) {
     await page.click(control(ID.f1));
     await page.keyboard.press('Control+A');
-    await page.keyboard.type(plan.f1[i % 2]);
+    await page.keyboard.type(edgeOf(i));
     await page.waitForFunction(() => window.vardex.pending === 0);
     // At a person's pace: what the last edit set going (the response viewer's requests, the
     // host's pushes) has settled before the next one.
@@ -126,7 +135,8 @@ try {
   const httpTrip = summary(bare.http);
   const paint = summary(paints);
   const ratio = summary(ratios);
-  console.log(`${shownTaps} taps, ${edits} edits ${settleMs} ms apart, processing at the block rate (512 at 48000 Hz)`);
+  console.log(`${shownTaps} taps, ${edits} edits ${settleMs} ms apart${fresh ? ', each to a new edge' : ''}, ` +
+              'processing at the block rate (512 at 48000 Hz)');
   console.log(`bare round trip over the WebSocket: ${show(wsTrip)}`);
   console.log(`bare round trip over HTTP:          ${show(httpTrip)}`);
   console.log(`Enter to the new picture's arrival: ${show(summary(arrivals))}`);
