@@ -119,11 +119,17 @@ int32_t PlugIn::Process(uint32_t, PinBuffer** outputs, uint32_t) {
     if (!(design & (pin.data != nullptr) & (m_bypass.load(std::memory_order_relaxed) != kBypassed))) {
         return ProcessOtherPin(pin);
     }
-    const DesignBlock block = StageDesignBlock(pin);
     if (m_writeBlocksWithAvx2) {
+        const DesignBlock block = StageDesignBlock(pin);
         return vardex::host::WriteBlockAvx2(pin.data, m_outBuffer, block.copied, block.capacity);
     }
-    // Elsewhere the C library's copy and clear, which take the processor's widest stores.
+    return WriteDesignBlockPortable(pin);
+}
+
+// Elsewhere the C library's copy and clear, which take the processor's widest stores: out of
+// line, so that the path above needs no registers saved.
+int32_t PlugIn::WriteDesignBlockPortable(PinBuffer& pin) const {
+    const DesignBlock block = StageDesignBlock(pin);
     vardex::host::WriteTapsThenZerosPortable(pin.data, m_outBuffer, block.copied, block.capacity);
     return 1;
 }
