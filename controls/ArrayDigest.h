@@ -7,9 +7,9 @@
 
 namespace vardex::controls {
 
-// Two independent 64-bit hashes of the bit patterns (each value's 64 bits, so -0 and 0, and the
-// NaNs, differ) and the count. Equal arrays give equal digests; different ones collide with a
-// chance of about 2^-128.
+// Two 64-bit hashes of the bit patterns (each value's 64 bits, so -0 and 0, and the NaNs, differ)
+// and the count, made by the same steps with other constants. Equal arrays give equal digests;
+// different ones that were not chosen to collide are very unlikely to.
 struct ArrayDigest {
   std::uint64_t first = 0;
   std::uint64_t second = 0;

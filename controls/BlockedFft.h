@@ -28,7 +28,7 @@ BlockedFftShape BlockedFftShapeOf(std::size_t length);
 // (A, R) = BlockedFftShapeOf(M), data[g A + m] holds z[g + R m] (g < R, m < A). The output is in
 // natural order: data[k] = X[k]. `twiddles` must be the table of real length M (its entry j is
 // W_M^j, the same bits as entry 2j of the table of real length 2M that SplitFft reads). Throws
-// std::bad_alloc when its scratch memory (about 128 max(A, R) doubles) cannot be had.
+// std::bad_alloc when its scratch memory (about 32 max(A, R) doubles) cannot be had.
 void BlockedFft(SplitComplex data, std::size_t length, const TwiddleTable& twiddles);
 
 }  // namespace vardex::controls

@@ -181,6 +181,7 @@ void PlotBackdrop::DrawInto(vardex::gfx::Surface& surface, const PlotGeometry& g
       pixels_.emplace(surface.Width(), surface.Height());
     }
     vardex::gfx::Surface& kept = *pixels_;
+    layout_ = {};  // matches nothing until it is drawn whole (a draw may be cut short by a failed allocation)
     if (LevelsBelowTopLabels(geometry) && LayoutLayerFor(surface, layout) && kept.CopyPixelsFrom(*layoutLayer_)) {
       DrawLevelLayer(kept, geometry, layout, labels_);
     } else {

@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define VARDEX_PIN_AVX2 1
-#endif
+#include "controls/VectorClones.h"  // VARDEX_AVX2_TARGET where AVX2 code can be built, UseAvx2Loops
 
 namespace vardex::host {
 

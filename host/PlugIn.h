@@ -126,6 +126,7 @@ private:
     int32_t CopyToPin(PinBuffer& pin, int32_t elements) const;
     // How many staged taps a "VarLen" pin of doubles takes (setting its count).
     int32_t VarLenTaps(PinBuffer& pin) const;
+    int32_t WholeStagedTaps(int32_t capacity, int32_t room) const;
     // What the pin's format takes from the staging buffer; returns the taps copied.
     int32_t StageIntoPin(PinBuffer& pin, uint32_t blockType, uint32_t sampleFormat) const;
     // Process for every pin but the two design formats of doubles: bypassed, or of another

@@ -64,15 +64,20 @@ int32_t PlugIn::CopyToPin(PinBuffer& pin, int32_t elements) const {
 // never a cut design.
 [[gnu::always_inline]] inline int32_t PlugIn::VarLenTaps(PinBuffer& pin) const {
     const int32_t capacity = NonNegative(pin.capacity);
+    // The copy stays inside the pin and the staging buffer.
+    const int32_t count = WholeStagedTaps(capacity, std::min(capacity, m_outBuffer != nullptr ? m_outBufferSize : 0));
+    if (pin.count != count) pin.count = count;
+    return count;
+}
+
+// The staged taps, or 0 when the design is longer than the pin's capacity or they do not fit in
+// `room` (what both the pin and the staging buffer hold, never negative).
+[[gnu::always_inline]] inline int32_t PlugIn::WholeStagedTaps(int32_t capacity, int32_t room) const {
     const int32_t staged = m_outLength.load(std::memory_order_relaxed);
-    const int32_t room = std::min(capacity, m_outBuffer != nullptr ? m_outBufferSize : 0);
     // 0 <= staged <= room, in one comparison: room is never negative.
     const bool whole = (m_length.load(std::memory_order_relaxed) <= capacity) &
                        (static_cast<uint32_t>(staged) <= static_cast<uint32_t>(room));
-    // The copy stays inside the pin and the staging buffer.
-    const int32_t count = whole ? staged : 0;
-    if (pin.count != count) pin.count = count;
-    return count;
+    return whole ? staged : 0;
 }
 
 // What the general path copies for a pin's format (the two design formats of doubles take the short path).
@@ -99,10 +104,7 @@ int32_t PlugIn::StageIntoPin(PinBuffer& pin, uint32_t blockType, uint32_t sample
     // "PlayBuffer": the taps the block asks for, within the pin and the staging buffer.
     const int32_t asked = std::min(NonNegative(pin.count), room);
     // "VarLen": the staged design whole or nothing, as VarLenTaps gives it.
-    const int32_t staged = m_outLength.load(std::memory_order_relaxed);
-    const bool whole = (m_length.load(std::memory_order_relaxed) <= capacity) &
-                       (static_cast<uint32_t>(staged) <= static_cast<uint32_t>(room));
-    const int32_t varLen = whole ? staged : 0;
+    const int32_t varLen = WholeStagedTaps(capacity, room);
     const bool playBuffer = pin.flags == PlayBuffer;
     const int32_t count = playBuffer ? pin.count : varLen;
     if (pin.count != count) pin.count = count;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <latch>
+#include <system_error>
 #include <thread>
 
 #include "hostapp/core/WorkerPool.h"
@@ -34,10 +35,16 @@ void ForEachPiece(size_t count, size_t piece, size_t threads,
     const size_t extra = std::min(std::max<size_t>(threads, 1), pieces) - 1;
     std::latch helpersDone(static_cast<std::ptrdiff_t>(extra));
     for (size_t t = 0; t < extra; ++t) {
-        WorkerPool::Shared().Run([&] {
-            worker();
-            helpersDone.count_down();
-        });
+        try {
+            WorkerPool::Shared().Run([&] {
+                worker();
+                helpersDone.count_down();
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the caller and the helpers already handed over take the rest.
+            helpersDone.count_down(static_cast<std::ptrdiff_t>(extra - t));
+            break;
+        }
     }
     worker();
     helpersDone.wait();

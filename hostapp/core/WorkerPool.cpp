@@ -29,28 +29,36 @@ void WorkerPool::Reserve(size_t count) {
         if (count == 1) return;
     }
     const size_t more = count - m_threads.size() - m_promised;
-    m_promised += more;
-    m_free += more;  // counted free now: a job handed to one of them waits for it to be made
-    m_jobs.push_back([this, more] {
+    const bool wake = QueueLocked([this, more] {
         std::lock_guard made(m_mutex);
         for (size_t i = 0; i < more; ++i) m_threads.emplace_back([this] { Work(); });
         m_promised -= more;
         m_changed.notify_all();
     });
+    m_promised += more;
+    m_free += more;  // counted free now: a job handed to one of them waits for it to be made
     lock.unlock();
-    m_wake.notify_one();
+    if (wake) m_wake.notify_one();
 }
 
 void WorkerPool::Run(std::function<void()> job) {
     std::unique_lock lock(m_mutex);
+    const bool wake = QueueLocked(std::move(job));
+    lock.unlock();
+    if (wake) m_wake.notify_one();
+}
+
+bool WorkerPool::QueueLocked(std::function<void()> job) {
     m_jobs.push_back(std::move(job));
     // Each queued job needs a free worker of its own to take it.
-    if (m_free >= m_jobs.size()) {
-        lock.unlock();
-        m_wake.notify_one();
-        return;
+    if (m_free >= m_jobs.size()) return true;
+    try {
+        AddWorkerLocked();
+    } catch (...) {
+        m_jobs.pop_back();  // handed over to nobody
+        throw;
     }
-    AddWorkerLocked();
+    return false;
 }
 
 size_t WorkerPool::Workers() const {

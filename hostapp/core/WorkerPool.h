@@ -58,7 +58,8 @@ public:
     // to park, which makes the others.
     void Reserve(size_t count);
 
-    // Runs job() on a worker. The job must not throw.
+    // Runs job() on a worker. The job must not throw. Throws std::system_error, handing over
+    // nothing, when a worker is needed and no thread can be made.
     void Run(std::function<void()> job);
 
     // Runs job() on a worker; its result (or exception) comes through the future.
@@ -67,7 +68,7 @@ public:
         using Result = std::invoke_result_t<Job&>;
         auto task = std::make_shared<std::packaged_task<Result()>>(std::move(job));
         Awaited<Result> result(task->get_future());
-        Run([task] { (*task)(); });
+        Run([task = std::move(task)] { (*task)(); });  // if it throws, the task goes and the future is ready
         return result;
     }
 
@@ -75,6 +76,8 @@ public:
     size_t Workers() const;
 
 private:
+    // Queues a job and makes a worker for it when none is free; true when a parked one must be woken.
+    bool QueueLocked(std::function<void()> job);
     void AddWorkerLocked();
     void Work();
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -105,11 +106,13 @@ std::string KeyOf(const Font& font, Rgb pen, const cairo_glyph_t* glyphs, int co
 
 // The glyphs stroked with `pen` over `background` in a box of their own, `shiftX`, `shiftY` being
 // the box's top-left corner in the glyphs' coordinates.
-TextPixels StrokeInBox(const Pen& pen, const Font& font, cairo_glyph_t* glyphs, int count, double shiftX,
-                       double shiftY, const Box& box, std::uint32_t background) {
+// Nothing when the box's surface cannot be had.
+std::optional<TextPixels> StrokeInBox(const Pen& pen, const Font& font, cairo_glyph_t* glyphs, int count, double shiftX,
+                                      double shiftY, const Box& box, std::uint32_t background) {
   TextPixels pixels{box.left, box.top, box.right - box.left, box.bottom - box.top, background, {}};
   Surface scratch(pixels.width, pixels.height);
   Words words = WordsOf(scratch.Handle());
+  if (words.data == nullptr || words.width != pixels.width || words.height != pixels.height) return std::nullopt;
   for (int y = 0; y < words.height; ++y) std::fill_n(words.Row(y), words.width, background);
   cairo_surface_mark_dirty(scratch.Handle());
   for (int i = 0; i < count; ++i) {
@@ -260,8 +263,10 @@ bool Painter::DrawKeptText(const Pen& pen, const Font& font, const std::string& 
   std::uint32_t background = 0;
   if (!OneColour(words, shown, &background)) return false;
   if (!kept || kept->background != background) {
-    kept = &textPixels_->Keep(key, StrokeInBox(pen, font, glyphs.get(), count, originX + relative.left,
-                                               originY + relative.top, relative, background));
+    std::optional<TextPixels> stroked = StrokeInBox(pen, font, glyphs.get(), count, originX + relative.left,
+                                                    originY + relative.top, relative, background);
+    if (!stroked) return false;
+    kept = &textPixels_->Keep(key, std::move(*stroked));
   }
   for (int row = shown.top; row < shown.bottom; ++row) {
     const std::uint32_t* from = kept->words.data() + static_cast<std::ptrdiff_t>(row - top) * kept->width + (shown.left - left);

@@ -139,7 +139,7 @@ bool WritePng(const unsigned char* argb, int width, int height, size_t strideByt
 }  // namespace
 
 std::string EncodePng(const uint32_t* argb, int width, int height, int strideBytes) {
-    if (argb == nullptr || width <= 0 || height <= 0 || strideBytes < width * 4) return {};
+    if (argb == nullptr || width <= 0 || height <= 0 || strideBytes < std::int64_t{width} * 4) return {};
     std::vector<uint32_t> line(static_cast<size_t>(width));  // rows need not start on a word
     std::vector<unsigned char> row(static_cast<size_t>(width) * 4);
     std::string png;
@@ -180,7 +180,7 @@ std::optional<DecodedImage> DecodePng(std::string_view png) {
 }
 
 PackedPixels PackPixels(const uint32_t* argb, int width, int height, int strideBytes) {
-    if (argb == nullptr || width <= 0 || height <= 0 || strideBytes < width * 4) return {};
+    if (argb == nullptr || width <= 0 || height <= 0 || strideBytes < std::int64_t{width} * 4) return {};
     const auto* bytes = reinterpret_cast<const unsigned char*>(argb);
     const auto stride = static_cast<size_t>(strideBytes);
     const Channels channels = ChannelsFor(bytes, width, height, stride);
@@ -200,7 +200,7 @@ PackedPixels PackPixels(const uint32_t* argb, int width, int height, int strideB
 }
 
 int PixelChannels(const uint32_t* argb, int width, int height, int strideBytes) {
-    if (argb == nullptr || width <= 0 || height <= 0 || strideBytes < width * 4) return 0;
+    if (argb == nullptr || width <= 0 || height <= 0 || strideBytes < std::int64_t{width} * 4) return 0;
     return static_cast<int>(
         ChannelsFor(reinterpret_cast<const unsigned char*>(argb), width, height, static_cast<size_t>(strideBytes)));
 }

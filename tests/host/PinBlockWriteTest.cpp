@@ -26,7 +26,7 @@ struct Build {
 void PrintTo(const Build& build, std::ostream* out) { *out << build.name; }
 
 bool CanRun(const Build& build) {
-#if defined(VARDEX_PIN_AVX2)
+#if defined(VARDEX_AVX2_TARGET)
     return !build.avx2 || __builtin_cpu_supports("avx2");
 #else
     (void)build;

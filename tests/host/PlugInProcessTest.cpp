@@ -2,6 +2,7 @@
 // instance whose staging buffer holds known values.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -143,6 +144,21 @@ TEST(Process, LongPinsCarryExactlyTheirTaps) {
         for (int32_t i = 0; i < c.capacity; ++i) {
             ASSERT_EQ(memory[static_cast<size_t>(i)], i < c.expectCopied ? 1.0 + i : 0.0) << "element " << i;
         }
+    }
+}
+
+// The portable run of these tests takes the portable block writer, and any other run the
+// processor's choice.
+TEST(Process, TheKernelSettingChoosesTheBlockWriter) {
+    const char* setting = std::getenv("VARDEX_KERNEL");
+    if (setting != nullptr && std::strcmp(setting, "portable") == 0) {
+        EXPECT_FALSE(vardex::host::kWriteBlocksWithAvx2);
+    } else {
+#if defined(VARDEX_AVX2_TARGET)
+        EXPECT_EQ(vardex::host::kWriteBlocksWithAvx2, __builtin_cpu_supports("avx2") != 0);
+#else
+        EXPECT_FALSE(vardex::host::kWriteBlocksWithAvx2);
+#endif
     }
 }
 

@@ -95,6 +95,7 @@ TEST_F(ConcurrentHost, BypassStartAndStopAgainstFullSpeedProcessing) {
         while (engine.BlocksProcessed() == 0 && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
+        ASSERT_GT(engine.BlocksProcessed(), 0) << "round " << round;
         for (int i = 0; i < 5; ++i) ASSERT_TRUE(dialog->Click(kBypass));
         engine.Stop();
     }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <latch>
 #include <stdexcept>
 #include <thread>
@@ -46,6 +47,23 @@ TEST(WorkerPool, AJobMayWaitForTheJobsItHandsOver) {
     };
     Awaited<int> outer = pool.Async([&] { return nested(nested, 4); });
     ASSERT_EQ(outer.get(), 5);
+}
+
+TEST(WorkerPool, WorkersReservedWhileEveryOneIsBusyAreStillMade) {
+    WorkerPool pool;
+    pool.Reserve(1);
+    std::latch running(1);
+    std::promise<void> reserved;
+    // The one worker is busy when more are reserved; its job then waits for a job it hands over.
+    Awaited<int> outer = pool.Async([&] {
+        running.count_down();
+        reserved.get_future().wait();
+        return pool.Async([] { return 7; }).get();
+    });
+    running.wait();
+    pool.Reserve(3);
+    reserved.set_value();
+    EXPECT_EQ(outer.get(), 7);
 }
 
 TEST(WorkerPool, SequentialJobsReuseTheParkedWorkers) {

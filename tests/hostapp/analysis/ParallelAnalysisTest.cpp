@@ -93,8 +93,8 @@ TEST(FrequencyResponse, ThreadsChangeNothingButTheTime) {
     }
 }
 
-// A grid too short for pieces on threads: left to choose, the analysis takes the phases on a
-// second thread, and every value is the one a single thread gives.
+// A grid too short for pieces on threads: left to choose, the analysis still takes its points in
+// shorter runs on a few threads, and every value is the one a single thread gives.
 TEST(FrequencyResponse, ASecondThreadForThePhasesChangesNoValue) {
     for (const double tilt : {0.0, 0.01}) {
         const std::vector<double> taps = LowPass(243, tilt);
