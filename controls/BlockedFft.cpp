@@ -204,9 +204,9 @@ __attribute__((target("avx2"))) inline void LaneButterflies4(const double* ar, c
   }
 }
 
-__attribute__((target("avx2"))) void LaneRadix4PassForAvx2(const double* xr, const double* xi, std::size_t xStride,
-                                                          double* yr, double* yi, std::size_t yStride, std::size_t n,
-                                                          std::size_t s, LaneTwiddles w, std::size_t untwiddledLanes) {
+VARDEX_AVX2_TARGET void LaneRadix4PassForAvx2(const double* xr, const double* xi, std::size_t xStride, double* yr,
+                                              double* yi, std::size_t yStride, std::size_t n, std::size_t s,
+                                              LaneTwiddles w, std::size_t untwiddledLanes) {
   static_assert(kLanes == 8);
   const std::size_t n4 = n / 4;
   const std::size_t quarter = s * n4 * xStride, gap = s * yStride;

@@ -225,9 +225,10 @@ void ConvertToDb(const double* magnitudes, double* db, std::size_t count) {
 }
 
 // db[N-k] = db[k] for N-k below db.size(), k = 1..M-1: the magnitudes of a real input's
-// transform are symmetric. A plain copy, in one build only: GCC 12 at -O2 dropped the call of an
-// AVX2 clone of this loop from its dispatcher, leaving the upper half unwritten.
-void MirrorUpperHalf(double* db, std::size_t length, std::size_t count) {
+// transform are symmetric. A plain copy, in one build only, out of the interprocedural analysis:
+// GCC 12 at -O2 dropped the call of an AVX2 clone of this loop from its dispatcher, leaving the
+// upper half unwritten.
+VARDEX_NO_IPA void MirrorUpperHalf(double* db, std::size_t length, std::size_t count) {
   for (std::size_t i = length / 2 + 1; i < count; ++i) db[i] = db[length - i];
 }
 

@@ -7,6 +7,12 @@
 // VARDEX_VECTOR_PAIR(name, params, args) defines nameForAvx2 and nameForBaseline around an inline
 // nameBody, and name, which calls the chosen one. VARDEX_NO_ALIAS tells the vectoriser that a
 // loop's iterations touch disjoint data.
+//
+// VARDEX_NO_IPA keeps a function out of GCC's interprocedural analysis. GCC 12 at -O1 and -O2
+// (the analyses of what a function reads and writes, and whether it has side effects, together)
+// concluded that a call of a function whose loop runs i from n/2 + 1 and writes a[i] = a[n - i]
+// had no effect, and dropped the call. VARDEX_AVX2_TARGET builds a function for AVX2 and carries
+// VARDEX_NO_IPA: its dispatcher can never inline it anyway.
 #pragma once
 
 namespace vardex::controls {
@@ -16,8 +22,14 @@ bool UseAvx2Loops();
 
 }  // namespace vardex::controls
 
+#if defined(__GNUC__) && !defined(__clang__)
+#define VARDEX_NO_IPA __attribute__((noipa))
+#else
+#define VARDEX_NO_IPA
+#endif
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define VARDEX_AVX2_TARGET __attribute__((target("avx2")))
+#define VARDEX_AVX2_TARGET __attribute__((target("avx2"))) VARDEX_NO_IPA
 #define VARDEX_VECTOR_PAIR(name, params, args)                        \
   VARDEX_AVX2_TARGET void name##ForAvx2 params { name##Body args; }      \
   void name##ForBaseline params { name##Body args; }                     \

@@ -5,6 +5,9 @@ vardex_add_test(controls-fft
 vardex_add_test(controls-spectrum
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SpectrumTest.cpp
   LIBS vardex_spectrum LABELS controls)
+vardex_add_test(controls-vector-clones
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/VectorClonesTest.cpp
+  LIBS vardex_spectrum LABELS controls)
 vardex_add_test(controls-array-digest
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ArrayDigestTest.cpp
   LIBS vardex_spectrum LABELS controls)
@@ -38,5 +41,6 @@ add_test(NAME controls-spectrum-numpy.portable
   COMMAND ${VARDEX_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/spectrum_vs_numpy.py $<TARGET_FILE:spectrum-print>)
 set_tests_properties(controls-spectrum-numpy.portable PROPERTIES ENVIRONMENT VARDEX_KERNEL=portable LABELS kernel)
 vardex_add_portable_kernel_tests(controls-fft)
+vardex_add_portable_kernel_tests(controls-vector-clones)
 vardex_add_portable_kernel_tests(controls-spectrum)
 vardex_add_portable_kernel_tests(controls-graph-picture)
