@@ -21,6 +21,11 @@ VARDEX_AVX2_INLINE Complex4 Load(const double* re, const double* im, std::size_t
   return {_mm256_loadu_pd(re + at), _mm256_loadu_pd(im + at)};
 }
 
+VARDEX_AVX2_INLINE void Store(double* re, double* im, Complex4 v) {
+  _mm256_storeu_pd(re, v.re);
+  _mm256_storeu_pd(im, v.im);
+}
+
 // w u, as (wr ur - wi ui, wr ui + wi ur).
 VARDEX_AVX2_INLINE Complex4 Multiply(Complex4 w, Complex4 u) {
   return {_mm256_sub_pd(_mm256_mul_pd(w.re, u.re), _mm256_mul_pd(w.im, u.im)),

@@ -17,13 +17,9 @@
 #include <bit>
 #include <new>
 
+#include "controls/Avx2Complex.h"
 #include "controls/VectorClones.h"
 #include "platform/memory/LargeArray.h"
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define VARDEX_HAS_LANE_AVX2 1
-#endif
 
 namespace vardex::controls {
 namespace {
@@ -136,26 +132,13 @@ void LaneRadix4PassForBaseline(const double* __restrict xr, const double* __rest
   LaneRadix4PassBody(xr, xi, xStride, yr, yi, yStride, n, s, w, untwiddledLanes);
 }
 
-#ifdef VARDEX_HAS_LANE_AVX2
+#ifdef VARDEX_HAS_AVX2_KERNEL
 // LaneRadix4PassBody written with AVX2 intrinsics, four lanes to a register: the same operations
 // in the same order (no fused multiply-adds), so the same bits.
-struct Complex4 {
-  __m256d re, im;
-};
-
-__attribute__((target("avx2"))) inline Complex4 Times(Complex4 w, Complex4 u) {
-  return {_mm256_sub_pd(_mm256_mul_pd(w.re, u.re), _mm256_mul_pd(w.im, u.im)),
-          _mm256_add_pd(_mm256_mul_pd(w.re, u.im), _mm256_mul_pd(w.im, u.re))};
-}
-
-__attribute__((target("avx2"))) inline Complex4 Load4(const double* re, const double* im) {
-  return {_mm256_loadu_pd(re), _mm256_loadu_pd(im)};
-}
-
-__attribute__((target("avx2"))) inline void Store4(double* re, double* im, Complex4 v) {
-  _mm256_storeu_pd(re, v.re);
-  _mm256_storeu_pd(im, v.im);
-}
+using avx2::Complex4;
+using avx2::Load;
+using avx2::Multiply;
+using avx2::Store;
 
 // The factors w1 of lanes `first` .. first + 3 at position p, and their square and cube.
 struct LanePowers {
@@ -168,7 +151,7 @@ __attribute__((target("avx2"))) inline LanePowers PowersAt(const LaneTwiddles& w
                     _mm256_setr_pd(w.im[at], w.im[at + step], w.im[at + 2 * step], w.im[at + 3 * step])};
   const Complex4 w2{_mm256_sub_pd(_mm256_mul_pd(w1.re, w1.re), _mm256_mul_pd(w1.im, w1.im)),
                     _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(2.0), w1.re), w1.im)};
-  return {w1, w2, Times(w1, w2)};
+  return {w1, w2, Multiply(w1, w2)};
 }
 
 // The butterflies of one position for four lanes; with kKeep, the lanes set in `keep` store u.
@@ -180,27 +163,21 @@ __attribute__((target("avx2"))) inline void LaneButterflies4(const double* ar, c
   for (std::size_t q = 0; q < s; ++q) {
     const double* r = ar + q * xStride;
     const double* i = ai + q * xStride;
-    const Complex4 a = Load4(r, i), b = Load4(r + quarter, i + quarter);
-    const Complex4 c = Load4(r + 2 * quarter, i + 2 * quarter), d = Load4(r + 3 * quarter, i + 3 * quarter);
-    const Complex4 apc{_mm256_add_pd(a.re, c.re), _mm256_add_pd(a.im, c.im)};
-    const Complex4 amc{_mm256_sub_pd(a.re, c.re), _mm256_sub_pd(a.im, c.im)};
-    const Complex4 bpd{_mm256_add_pd(b.re, d.re), _mm256_add_pd(b.im, d.im)};
-    const Complex4 jbmd{_mm256_sub_pd(d.im, b.im), _mm256_sub_pd(b.re, d.re)};  // j (b - d)
-    const Complex4 u1{_mm256_sub_pd(amc.re, jbmd.re), _mm256_sub_pd(amc.im, jbmd.im)};
-    const Complex4 u2{_mm256_sub_pd(apc.re, bpd.re), _mm256_sub_pd(apc.im, bpd.im)};
-    const Complex4 u3{_mm256_add_pd(amc.re, jbmd.re), _mm256_add_pd(amc.im, jbmd.im)};
+    const avx2::Butterfly u = avx2::Butterfly4(Load(r, i, 0), Load(r, i, quarter), Load(r, i, 2 * quarter),
+                                               Load(r, i, 3 * quarter));
+    const Complex4 &u1 = u.u[1], &u2 = u.u[2], &u3 = u.u[3];
     double* oR = outR + q * yStride;
     double* oI = outI + q * yStride;
-    Store4(oR, oI, {_mm256_add_pd(apc.re, bpd.re), _mm256_add_pd(apc.im, bpd.im)});
-    Complex4 t1 = Times(w.w1, u1), t2 = Times(w.w2, u2), t3 = Times(w.w3, u3);
+    Store(oR, oI, u.u[0]);
+    Complex4 t1 = Multiply(w.w1, u1), t2 = Multiply(w.w2, u2), t3 = Multiply(w.w3, u3);
     if constexpr (kKeep) {
       t1 = {_mm256_blendv_pd(t1.re, u1.re, keep), _mm256_blendv_pd(t1.im, u1.im, keep)};
       t2 = {_mm256_blendv_pd(t2.re, u2.re, keep), _mm256_blendv_pd(t2.im, u2.im, keep)};
       t3 = {_mm256_blendv_pd(t3.re, u3.re, keep), _mm256_blendv_pd(t3.im, u3.im, keep)};
     }
-    Store4(oR + gap, oI + gap, t1);
-    Store4(oR + 2 * gap, oI + 2 * gap, t2);
-    Store4(oR + 3 * gap, oI + 3 * gap, t3);
+    Store(oR + gap, oI + gap, t1);
+    Store(oR + 2 * gap, oI + 2 * gap, t2);
+    Store(oR + 3 * gap, oI + 3 * gap, t3);
   }
 }
 
@@ -234,7 +211,7 @@ VARDEX_AVX2_TARGET void LaneRadix4PassForAvx2(const double* xr, const double* xi
 void LaneRadix4Pass(const double* __restrict xr, const double* __restrict xi, std::size_t xStride,
                     double* __restrict yr, double* __restrict yi, std::size_t yStride, std::size_t n, std::size_t s,
                     LaneTwiddles w, std::size_t untwiddledLanes) {
-#ifdef VARDEX_HAS_LANE_AVX2
+#ifdef VARDEX_HAS_AVX2_KERNEL
   if (UseAvx2Loops()) return LaneRadix4PassForAvx2(xr, xi, xStride, yr, yi, yStride, n, s, w, untwiddledLanes);
 #endif
   LaneRadix4PassForBaseline(xr, xi, xStride, yr, yi, yStride, n, s, w, untwiddledLanes);
