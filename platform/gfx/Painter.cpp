@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vardex::gfx {
 namespace {
@@ -134,6 +135,39 @@ std::optional<TextPixels> StrokeInBox(const Pen& pen, const Font& font, cairo_gl
   return pixels;
 }
 
+// The extents of one glyph's stroked outline with its origin at (0, 0); nothing for a glyph without
+// an outline (a space).
+std::optional<GlyphStrokeExtents> GlyphExtents(cairo_t* context, TextPixelsCache& cache, const Font& font,
+                                               unsigned long index) {
+  std::string key = font.family;
+  key += '\0';
+  key.append(reinterpret_cast<const char*>(&font.emSize), sizeof font.emSize);
+  key.append(reinterpret_cast<const char*>(&index), sizeof index);
+  const GlyphStrokeExtents* glyph = cache.FindGlyph(key);
+  GlyphStrokeExtents measured;
+  if (!glyph) {
+    const cairo_glyph_t alone{index, 0, 0};
+    cairo_new_path(context);
+    cairo_glyph_path(context, &alone, 1);
+    cairo_stroke_extents(context, &measured.left, &measured.top, &measured.right, &measured.bottom);
+    cairo_new_path(context);
+    cache.KeepGlyph(key, measured);
+    glyph = &measured;
+  }
+  if (!(glyph->right > glyph->left && glyph->bottom > glyph->top)) return std::nullopt;
+  return *glyph;
+}
+
+// The whole pixels a glyph's stroke may touch, in surface coordinates: its extents moved to its
+// place, one pixel wider on every side. Empty for a glyph without an outline.
+Box GlyphBox(cairo_t* context, TextPixelsCache& cache, const Font& font, const cairo_glyph_t& glyph) {
+  const std::optional<GlyphStrokeExtents> extents = GlyphExtents(context, cache, font, glyph.index);
+  if (!extents) return {};
+  return {static_cast<int>(std::floor(extents->left + glyph.x)) - 1, static_cast<int>(std::floor(extents->top + glyph.y)) - 1,
+          static_cast<int>(std::ceil(extents->right + glyph.x)) + 1,
+          static_cast<int>(std::ceil(extents->bottom + glyph.y)) + 1};
+}
+
 // Each glyph's contours are stroked apart from the others', and a glyph at (x, y) is its outline
 // moved by the fixed-point offset of (x, y), which moves its stroke with it: the text's stroke
 // extents are those of its glyphs at the origin, moved to their places (to within 1/512 pixel, the
@@ -142,22 +176,8 @@ bool StrokeExtents(cairo_t* context, TextPixelsCache& cache, const Font& font, c
                    GlyphStrokeExtents* extents) {
   bool any = false;
   for (int i = 0; i < count; ++i) {
-    std::string key = font.family;
-    key += '\0';
-    key.append(reinterpret_cast<const char*>(&font.emSize), sizeof font.emSize);
-    key.append(reinterpret_cast<const char*>(&glyphs[i].index), sizeof glyphs[i].index);
-    const GlyphStrokeExtents* glyph = cache.FindGlyph(key);
-    GlyphStrokeExtents measured;
-    if (!glyph) {
-      const cairo_glyph_t alone{glyphs[i].index, 0, 0};
-      cairo_new_path(context);
-      cairo_glyph_path(context, &alone, 1);
-      cairo_stroke_extents(context, &measured.left, &measured.top, &measured.right, &measured.bottom);
-      cairo_new_path(context);
-      cache.KeepGlyph(key, measured);
-      glyph = &measured;
-    }
-    if (!(glyph->right > glyph->left && glyph->bottom > glyph->top)) continue;  // no outline (a space)
+    const std::optional<GlyphStrokeExtents> glyph = GlyphExtents(context, cache, font, glyphs[i].index);
+    if (!glyph) continue;
     const GlyphStrokeExtents placed{glyph->left + glyphs[i].x, glyph->top + glyphs[i].y, glyph->right + glyphs[i].x,
                                     glyph->bottom + glyphs[i].y};
     if (!any) {
@@ -171,6 +191,171 @@ bool StrokeExtents(cairo_t* context, TextPixelsCache& cache, const Font& font, c
     }
   }
   return any;
+}
+
+// Room in a piece's surface left of and above its box, for the marks StrokePiece adds.
+constexpr int kMarkColumns = 4;
+constexpr int kMarkRows = 3;
+
+// The pixels of `box` (in the glyphs' coordinates) after stroking the glyphs over `background`.
+// A short slanted stroke above the box keeps the path from being one of only horizontal and vertical
+// lines, which is stroked as boxes: the glyphs are rasterised as they are within a longer text that
+// has curves. With `markRows`, a short stroke left of the box also starts in every pixel row, so
+// that the rasteriser samples each row rather than taking some whole. Nothing when the surface
+// cannot be had.
+std::optional<std::vector<std::uint32_t>> StrokePiece(const Pen& pen, const Font& font, const cairo_glyph_t* glyphs,
+                                                      int count, const Box& box, std::uint32_t background,
+                                                      bool markRows) {
+  const int width = box.right - box.left, height = box.bottom - box.top;
+  Surface scratch(width + kMarkColumns, height + kMarkRows);
+  Words words = WordsOf(scratch.Handle());
+  if (words.data == nullptr || words.width != width + kMarkColumns || words.height != height + kMarkRows) {
+    return std::nullopt;
+  }
+  for (int y = 0; y < words.height; ++y) std::fill_n(words.Row(y), words.width, background);
+  cairo_surface_mark_dirty(scratch.Handle());
+  std::vector<cairo_glyph_t> moved(glyphs, glyphs + count);
+  for (cairo_glyph_t& glyph : moved) {
+    glyph.x -= box.left - kMarkColumns;
+    glyph.y -= box.top - kMarkRows;
+  }
+  cairo_t* context = cairo_create(scratch.Handle());
+  Configure(context);
+  UseFont(context, font);
+  cairo_glyph_path(context, moved.data(), count);
+  cairo_move_to(context, 1.25, 0.25);
+  cairo_line_to(context, 2.25, 0.75);
+  if (markRows) {
+    for (int y = kMarkRows; y < words.height; ++y) {
+      cairo_move_to(context, 1.5, y + 0.25);
+      cairo_line_to(context, 1.5, y + 0.75);
+    }
+  }
+  SetSource(context, pen.color);
+  cairo_stroke(context);
+  cairo_destroy(context);
+  words = WordsOf(scratch.Handle());
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(words.Row(y + kMarkRows) + kMarkColumns, width, pixels.data() + static_cast<std::ptrdiff_t>(y) * width);
+  }
+  return pixels;
+}
+
+// Whether the glyphs' outlines are only horizontal and vertical lines (then the whole text is
+// stroked as boxes, not as the pieces are).
+bool OnlyStraightAcrossAndDown(cairo_t* context, const cairo_glyph_t* glyphs, int count) {
+  cairo_new_path(context);
+  cairo_glyph_path(context, glyphs, count);
+  cairo_path_t* path = cairo_copy_path(context);
+  cairo_new_path(context);
+  bool straight = path->status == CAIRO_STATUS_SUCCESS;
+  double lastX = 0, lastY = 0, startX = 0, startY = 0;
+  for (int i = 0; straight && i < path->num_data; i += path->data[i].header.length) {
+    const cairo_path_data_t& element = path->data[i];
+    switch (element.header.type) {
+      case CAIRO_PATH_MOVE_TO:
+        lastX = startX = path->data[i + 1].point.x;
+        lastY = startY = path->data[i + 1].point.y;
+        break;
+      case CAIRO_PATH_LINE_TO: {
+        const double x = path->data[i + 1].point.x, y = path->data[i + 1].point.y;
+        straight = x == lastX || y == lastY;
+        lastX = x;
+        lastY = y;
+        break;
+      }
+      case CAIRO_PATH_CURVE_TO:
+        straight = false;
+        break;
+      case CAIRO_PATH_CLOSE_PATH:
+        straight = startX == lastX || startY == lastY;
+        lastX = startX;
+        lastY = startY;
+        break;
+    }
+  }
+  cairo_path_destroy(path);
+  return straight;
+}
+
+// The run of glyphs stroked alone (kept in `cache`), its box relative to the whole-pixel part of
+// the first glyph's origin. Nothing when its surface cannot be had.
+const TextPiece* PieceOf(cairo_t* context, TextPixelsCache& cache, const Pen& pen, const Font& font,
+                         const cairo_glyph_t* glyphs, int count, std::uint32_t background) {
+  const double originX = std::floor(glyphs[0].x), originY = std::floor(glyphs[0].y);
+  std::string key = KeyOf(font, pen.color, glyphs, count, originX, originY);
+  key.append(reinterpret_cast<const char*>(&background), sizeof background);
+  if (const TextPiece* kept = cache.FindPiece(key)) return kept;
+  Box box;
+  for (int i = 0; i < count; ++i) {
+    const Box glyph = GlyphBox(context, cache, font, glyphs[i]);
+    if (glyph.Empty()) continue;
+    box = box.Empty() ? glyph
+                      : Box{std::min(box.left, glyph.left), std::min(box.top, glyph.top), std::max(box.right, glyph.right),
+                            std::max(box.bottom, glyph.bottom)};
+  }
+  const Box surfaceBox = box;
+  const int x0 = static_cast<int>(originX), y0 = static_cast<int>(originY);
+  TextPiece piece{{box.left - x0, box.top - y0, box.right - box.left, box.bottom - box.top, background, {}}, false};
+  std::optional<std::vector<std::uint32_t>> plain = StrokePiece(pen, font, glyphs, count, surfaceBox, background, false);
+  if (!plain) return nullptr;
+  const std::optional<std::vector<std::uint32_t>> sampled = StrokePiece(pen, font, glyphs, count, surfaceBox, background, true);
+  if (!sampled) return nullptr;
+  piece.exact = *plain == *sampled;
+  piece.pixels.words = std::move(*plain);
+  return &cache.KeepPiece(key, std::move(piece));
+}
+
+// The text's pixels in `relative` (its box relative to the whole-pixel origin) put together from
+// pieces: each pixel column from the run of glyphs whose strokes may reach it, stroked alone. The
+// rasteriser finds a pixel's coverage from the edges that cross it, row by row; a pixel that only
+// those glyphs reach gets the same coverage from them alone, as long as each row is taken the same
+// way (whole or sampled), which `exact` pieces show does not matter. Nothing when a piece is not
+// exact, cannot be had, or would be the whole text (then it is stroked whole).
+std::optional<TextPixels> ComposeFromPieces(cairo_t* context, TextPixelsCache& cache, const Pen& pen, const Font& font,
+                                            const cairo_glyph_t* glyphs, int count, double originX, double originY,
+                                            const Box& relative, std::uint32_t background) {
+  if (count < 2 || OnlyStraightAcrossAndDown(context, glyphs, count)) return std::nullopt;
+  const int x0 = static_cast<int>(originX), y0 = static_cast<int>(originY);
+  std::vector<Box> reach(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) reach[static_cast<std::size_t>(i)] = GlyphBox(context, cache, font, glyphs[i]);
+  // The first and last glyph reaching a column (relative), or -1.
+  const auto runAt = [&](int column) {
+    std::pair<int, int> run{-1, -1};
+    for (int i = 0; i < count; ++i) {
+      const Box& r = reach[static_cast<std::size_t>(i)];
+      if (r.Empty() || column + x0 < r.left || column + x0 >= r.right) continue;
+      if (run.first < 0) run.first = i;
+      run.second = i;
+    }
+    return run;
+  };
+  const int width = relative.right - relative.left, height = relative.bottom - relative.top;
+  TextPixels text{relative.left, relative.top, width, height, background,
+                  std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background)};
+  for (int column = relative.left; column < relative.right;) {
+    const std::pair<int, int> run = runAt(column);
+    int end = column + 1;
+    while (end < relative.right && runAt(end) == run) ++end;
+    if (run.first >= 0) {
+      if (run.first == 0 && run.second == count - 1) return std::nullopt;
+      const TextPiece* piece = PieceOf(context, cache, pen, font, glyphs + run.first, run.second - run.first + 1, background);
+      if (!piece || !piece->exact) return std::nullopt;
+      // The piece's box in the text's relative coordinates.
+      const TextPixels& p = piece->pixels;
+      const int left = p.left + static_cast<int>(std::floor(glyphs[run.first].x)) - x0;
+      const int top = p.top + static_cast<int>(std::floor(glyphs[run.first].y)) - y0;
+      const int from = std::max(column, left), to = std::min(end, left + p.width);
+      for (int y = std::max(relative.top, top); y < std::min(relative.bottom, top + p.height); ++y) {
+        if (from >= to) break;
+        std::copy_n(p.words.data() + static_cast<std::ptrdiff_t>(y - top) * p.width + (from - left), to - from,
+                    text.words.data() + static_cast<std::ptrdiff_t>(y - relative.top) * width + (from - relative.left));
+      }
+    }
+    column = end;
+  }
+  return text;
 }
 
 }  // namespace
@@ -263,8 +448,12 @@ bool Painter::DrawKeptText(const Pen& pen, const Font& font, const std::string& 
   std::uint32_t background = 0;
   if (!OneColour(words, shown, &background)) return false;
   if (!kept || kept->background != background) {
-    std::optional<TextPixels> stroked = StrokeInBox(pen, font, glyphs.get(), count, originX + relative.left,
-                                                    originY + relative.top, relative, background);
+    std::optional<TextPixels> stroked = ComposeFromPieces(context_, *textPixels_, pen, font, glyphs.get(), count, originX,
+                                                          originY, relative, background);
+    if (!stroked) {
+      stroked = StrokeInBox(pen, font, glyphs.get(), count, originX + relative.left, originY + relative.top, relative,
+                            background);
+    }
     if (!stroked) return false;
     kept = &textPixels_->Keep(key, std::move(*stroked));
   }

@@ -1,4 +1,4 @@
-// TextPixelsCache: maps of kept text pixels and glyph extents, each cleared when it would grow past
+// TextPixelsCache: maps of kept text pixels, pieces and glyph extents, each cleared when it would grow past
 // its bound.
 #include "platform/gfx/TextPixels.h"
 
@@ -15,6 +15,18 @@ const TextPixels& TextPixelsCache::Keep(const std::string& key, TextPixels pixel
   if (texts_.size() >= kMaxTexts && texts_.find(key) == texts_.end()) texts_.clear();
   TextPixels& kept = texts_[key];
   kept = std::move(pixels);
+  return kept;
+}
+
+const TextPiece* TextPixelsCache::FindPiece(const std::string& key) const {
+  const auto found = pieces_.find(key);
+  return found == pieces_.end() ? nullptr : &found->second;
+}
+
+const TextPiece& TextPixelsCache::KeepPiece(const std::string& key, TextPiece piece) {
+  if (pieces_.size() >= kMaxPieces && pieces_.find(key) == pieces_.end()) pieces_.clear();
+  TextPiece& kept = pieces_[key];
+  kept = std::move(piece);
   return kept;
 }
 

@@ -29,24 +29,41 @@ struct GlyphStrokeExtents {
   double bottom = 0;
 };
 
+// A run of neighbouring glyphs of a text stroked alone, as TextPixels relative to the whole-pixel
+// part of its first glyph's origin. `exact` when stroking it with every pixel row sampled gave the
+// same pixels: only then do its pixels stand for the run's pixels within a longer text, where the
+// other glyphs may change how the rasteriser takes a row.
+struct TextPiece {
+  TextPixels pixels;
+  bool exact = false;
+};
+
 // Kept pixels by their key (font, size, text, pen and every glyph's position within its pixel;
-// Painter makes it), and the stroke extents of the glyphs met so far (by font, size and glyph).
+// Painter makes it), the pieces new texts are put together from (by the same kind of key), and the
+// stroke extents of the glyphs met so far (by font, size and glyph).
 // Not shared between threads: each owner keeps its own and draws with it on one thread at a time.
-// Holds at most kMaxTexts texts and kMaxGlyphs glyphs; one more starts that part afresh.
+// Holds at most kMaxTexts texts, kMaxPieces pieces and kMaxGlyphs glyphs; one more starts that
+// part afresh.
 class TextPixelsCache {
  public:
   static constexpr std::size_t kMaxTexts = 512;
+  static constexpr std::size_t kMaxPieces = 4096;
   static constexpr std::size_t kMaxGlyphs = 1024;
 
   const TextPixels* Find(const std::string& key) const;
   const TextPixels& Keep(const std::string& key, TextPixels pixels);
   std::size_t Size() const { return texts_.size(); }
 
+  const TextPiece* FindPiece(const std::string& key) const;
+  const TextPiece& KeepPiece(const std::string& key, TextPiece piece);
+  std::size_t PieceCount() const { return pieces_.size(); }
+
   const GlyphStrokeExtents* FindGlyph(const std::string& key) const;
   void KeepGlyph(const std::string& key, const GlyphStrokeExtents& extents);
 
  private:
   std::unordered_map<std::string, TextPixels> texts_;
+  std::unordered_map<std::string, TextPiece> pieces_;
   std::unordered_map<std::string, GlyphStrokeExtents> glyphs_;
 };
 

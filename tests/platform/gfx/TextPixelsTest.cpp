@@ -3,6 +3,7 @@
 // over pictures that are not plain, and where texts overlap.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,52 @@ TEST(TextPixels, TextsOverAPictureThatIsNotPlainOrOverEachOtherAreAsStroked) {
     for (int dx = 0; dx <= 24; dx += 4) {
       ExpectKeptTextsAsStroked(plain, {{"-95.3", {20, 10}, {{240, 240, 240}}}, {"12.5", {20 + dx, 10 + dy}, {{255, 255, 255}}}},
                                cache, "overlapping at " + std::to_string(dx) + ", " + std::to_string(dy));
+    }
+  }
+}
+
+// Labels of one decimal, as the graph draws them, met for the first time: put together from pieces
+// of neighbouring glyphs stroked alone (kept across labels), at places cut off at each edge, in two
+// pens over two backgrounds; and texts whose outlines are only straight lines across and down.
+TEST(TextPixels, NewTextsPutTogetherFromPiecesAreTheStrokedPixels) {
+  std::vector<std::string> texts;
+  for (int tenths = -19999; tenths <= 9999; tenths += 371) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%1.1f", tenths / 10.0);
+    texts.push_back(text);
+  }
+  for (const char* text : {"-", "--", "---", "-.-", ".-.", "-1", "1-", "Wg@|", "kHz"}) texts.push_back(text);
+  const Point anchors[] = {{12, 5}, {12, 17}, {-1, 9}, {13, -4}, {30, 34}, {60, 20}, {31, 22}};
+  const struct {
+    Rgb background;
+    Rgb pen;
+  } looks[] = {{{130, 130, 130}, {240, 240, 240}}, {{10, 200, 30}, {55, 55, 55}}};
+  for (const auto& look : looks) {
+    TextPixelsCache cache;
+    const Surface start = Filled(look.background);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const Point anchor = anchors[i % std::size(anchors)];
+      ExpectKeptTextsAsStroked(start, {{texts[i].c_str(), anchor, {look.pen}}}, cache,
+                               texts[i] + " at " + std::to_string(anchor.x) + ", " + std::to_string(anchor.y));
+    }
+    EXPECT_GT(cache.PieceCount(), texts.size());  // put together, not stroked whole
+  }
+}
+
+// Long straight slanted edges can make the rasteriser take a pixel row whole when a piece is alone
+// but sample it within the whole text: such pieces are not used, and the text is as stroked.
+TEST(TextPixels, LargeTextsWithLongSlantedEdgesAreAsStroked) {
+  const Font large{"Arial", 30};
+  const Surface start = Filled({130, 130, 130});
+  for (const char* text : {"V/A", "7/4", "AVA", "-57.3"}) {
+    for (const Point anchor : {Point{32, 2}, Point{31, 5}}) {
+      Surface stroked(kWidth, kHeight), kept(kWidth, kHeight);
+      ASSERT_TRUE(stroked.CopyPixelsFrom(start));
+      ASSERT_TRUE(kept.CopyPixelsFrom(start));
+      TextPixelsCache cache;
+      Painter(stroked).DrawTextOutline({{240, 240, 240}}, large, text, anchor);
+      Painter(kept, &cache).DrawTextOutline({{240, 240, 240}}, large, text, anchor);
+      EXPECT_TRUE(SamePixels(stroked, kept)) << text << " at " << anchor.x << ", " << anchor.y;
     }
   }
 }
