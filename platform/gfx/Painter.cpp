@@ -193,53 +193,135 @@ bool StrokeExtents(cairo_t* context, TextPixelsCache& cache, const Font& font, c
   return any;
 }
 
-// Room in a piece's surface left of and above its box, for the marks StrokePiece adds.
-constexpr int kMarkColumns = 4;
-constexpr int kMarkRows = 3;
+// A piece's surface: probe columns left of its box (ProbeColumns), and kMarkRows rows above and
+// below it.
+constexpr int kMarkRows = 2;
+// The probe lines' slopes, in pixels to the right per row (none as steep as a pixel a row, so that a
+// row's sampled coverage differs from its exact area).
+constexpr double kProbeSlopes[] = {0.45, 0.55, 0.65, 0.75};
 
-// The pixels of `box` (in the glyphs' coordinates) after stroking the glyphs over `background`.
-// A short slanted stroke above the box keeps the path from being one of only horizontal and vertical
-// lines, which is stroked as boxes: the glyphs are rasterised as they are within a longer text that
-// has curves. With `markRows`, a short stroke left of the box also starts in every pixel row, so
-// that the rasteriser samples each row rather than taking some whole. Nothing when the surface
-// cannot be had.
-std::optional<std::vector<std::uint32_t>> StrokePiece(const Pen& pen, const Font& font, const cairo_glyph_t* glyphs,
-                                                      int count, const Box& box, std::uint32_t background,
-                                                      bool markRows) {
-  const int width = box.right - box.left, height = box.bottom - box.top;
-  Surface scratch(width + kMarkColumns, height + kMarkRows);
-  Words words = WordsOf(scratch.Handle());
-  if (words.data == nullptr || words.width != width + kMarkColumns || words.height != height + kMarkRows) {
-    return std::nullopt;
+// Where the probe lines start (at the top, x) in a surface `surfaceHeight` rows high, three pixels
+// apart where they are nearest, and the width of the columns they take with a pixel for the row marks.
+struct ProbeLayout {
+  double x[std::size(kProbeSlopes)];
+  int columns;
+};
+
+ProbeLayout ProbesFor(int surfaceHeight) {
+  ProbeLayout layout{};
+  double at = 1.5;
+  for (std::size_t k = 0; k < std::size(kProbeSlopes); ++k) {
+    layout.x[k] = at;
+    at += kProbeSlopes[k] * surfaceHeight + 3;
   }
+  layout.columns = static_cast<int>(std::ceil(at)) + 3;
+  return layout;
+}
+
+// What stroking a piece gives: its box's pixels, and those of the probe columns in the box's rows.
+struct PieceStroke {
+  std::vector<std::uint32_t> box;
+  std::vector<std::uint32_t> probe;
+};
+
+// The glyphs (none for the probe alone) stroked over `background`, `box` being where they lie, in
+// one path with three probe lines left of the box: long slanted lines from above the box's rows to
+// below them, apart from each other and from the glyphs (ProbesFor). The rasteriser either samples a pixel row
+// or takes it whole, and does the latter only when no edge starts or ends in the row and none
+// cross; the probes start and end outside the rows and cross nothing, so they leave that choice to
+// the glyphs, and their pixels show it, as the two ways give them different coverage. They also
+// keep the path from being one of only horizontal and vertical lines, which is stroked as boxes
+// (the glyphs are then rasterised as within a longer text that has curves). With `markRows`, a
+// short stroke between the probes and the box starts in every row, so that every row is sampled.
+// Nothing when the surface cannot be had.
+std::optional<PieceStroke> StrokePiece(const Pen& pen, const Font& font, const cairo_glyph_t* glyphs, int count,
+                                       const Box& box, std::uint32_t background, bool markRows) {
+  const int width = box.right - box.left, height = box.bottom - box.top;
+  const int surfaceHeight = height + 2 * kMarkRows;
+  const ProbeLayout probes = ProbesFor(surfaceHeight);
+  const int probeColumns = probes.columns, surfaceWidth = width + probeColumns;
+  Surface scratch(surfaceWidth, surfaceHeight);
+  Words words = WordsOf(scratch.Handle());
+  if (words.data == nullptr || words.width != surfaceWidth || words.height != surfaceHeight) return std::nullopt;
   for (int y = 0; y < words.height; ++y) std::fill_n(words.Row(y), words.width, background);
   cairo_surface_mark_dirty(scratch.Handle());
   std::vector<cairo_glyph_t> moved(glyphs, glyphs + count);
   for (cairo_glyph_t& glyph : moved) {
-    glyph.x -= box.left - kMarkColumns;
+    glyph.x -= box.left - probeColumns;
     glyph.y -= box.top - kMarkRows;
   }
   cairo_t* context = cairo_create(scratch.Handle());
   Configure(context);
   UseFont(context, font);
-  cairo_glyph_path(context, moved.data(), count);
-  cairo_move_to(context, 1.25, 0.25);
-  cairo_line_to(context, 2.25, 0.75);
+  if (count > 0) cairo_glyph_path(context, moved.data(), count);
+  for (std::size_t k = 0; k < std::size(kProbeSlopes); ++k) {
+    cairo_move_to(context, probes.x[k], 0.5);
+    cairo_line_to(context, probes.x[k] + kProbeSlopes[k] * (surfaceHeight - 1), surfaceHeight - 0.5);
+  }
   if (markRows) {
-    for (int y = kMarkRows; y < words.height; ++y) {
-      cairo_move_to(context, 1.5, y + 0.25);
-      cairo_line_to(context, 1.5, y + 0.75);
+    for (int y = kMarkRows; y < kMarkRows + height; ++y) {
+      cairo_move_to(context, probeColumns - 1.5, y + 0.25);
+      cairo_line_to(context, probeColumns - 1.5, y + 0.75);
     }
   }
   SetSource(context, pen.color);
   cairo_stroke(context);
   cairo_destroy(context);
   words = WordsOf(scratch.Handle());
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const int probeWidth = probeColumns - 3;  // without the row marks
+  PieceStroke stroke{std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
+                     std::vector<std::uint32_t>(static_cast<std::size_t>(probeWidth) * static_cast<std::size_t>(height))};
   for (int y = 0; y < height; ++y) {
-    std::copy_n(words.Row(y + kMarkRows) + kMarkColumns, width, pixels.data() + static_cast<std::ptrdiff_t>(y) * width);
+    const std::uint32_t* row = words.Row(y + kMarkRows);
+    std::copy_n(row + probeColumns, width, stroke.box.data() + static_cast<std::ptrdiff_t>(y) * width);
+    std::copy_n(row, probeWidth, stroke.probe.data() + static_cast<std::ptrdiff_t>(y) * probeWidth);
   }
-  return pixels;
+  return stroke;
+}
+
+// The probes' pixels for boxes of `height` rows in this pen over this background, with every row
+// sampled (`sampled`) and with every row taken whole (`whole`, the probes alone), kept in `cache`.
+struct ProbeReferences {
+  const TextPiece* sampled = nullptr;
+  const TextPiece* whole = nullptr;
+};
+
+ProbeReferences ProbesAlone(TextPixelsCache& cache, const Pen& pen, const Font& font, int height,
+                            std::uint32_t background) {
+  std::string key = "\1probes";
+  const auto append = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  append(height);
+  append(pen.color);
+  append(background);
+  ProbeReferences references{cache.FindPiece(key + 's'), cache.FindPiece(key + 'w')};
+  if (references.sampled && references.whole) return references;
+  const Box box{0, 0, 1, height};
+  std::optional<PieceStroke> whole = StrokePiece(pen, font, nullptr, 0, box, background, false);
+  std::optional<PieceStroke> sampled = StrokePiece(pen, font, nullptr, 0, box, background, true);
+  if (!whole || !sampled) return {};
+  const int width = static_cast<int>(sampled->probe.size()) / height;
+  // Kept together: a start afresh between the two would lose the first.
+  references.sampled = &cache.KeepPiece(key + 's', {{0, 0, width, height, background, std::move(sampled->probe)}, true});
+  references.whole = &cache.KeepPiece(key + 'w', {{0, 0, width, height, background, std::move(whole->probe)}, true});
+  if (cache.FindPiece(key + 's') != references.sampled) return {};
+  return references;
+}
+
+// Whether the probes show every row of the piece's box in which its glyphs have edges (`edgeRows`)
+// sampled: their pixels there are those of sampled rows, and differ from those of whole rows.
+bool ProbesShowSampledRows(const PieceStroke& stroke, const ProbeReferences& references,
+                           const std::vector<bool>& edgeRows) {
+  const TextPixels& sampled = references.sampled->pixels;
+  const TextPixels& whole = references.whole->pixels;
+  if (stroke.probe.size() != sampled.words.size() || whole.words.size() != sampled.words.size()) return false;
+  for (int y = 0; y < sampled.height; ++y) {
+    if (!edgeRows[static_cast<std::size_t>(y)]) continue;
+    const auto row = static_cast<std::ptrdiff_t>(y) * sampled.width;
+    const auto shown = stroke.probe.begin() + row;
+    if (!std::equal(shown, shown + sampled.width, sampled.words.begin() + row)) return false;
+    if (std::equal(shown, shown + sampled.width, whole.words.begin() + row)) return false;  // the two look alike here
+  }
+  return true;
 }
 
 // Whether the glyphs' outlines are only horizontal and vertical lines (then the whole text is
@@ -295,15 +377,33 @@ const TextPiece* PieceOf(cairo_t* context, TextPixelsCache& cache, const Pen& pe
                       : Box{std::min(box.left, glyph.left), std::min(box.top, glyph.top), std::max(box.right, glyph.right),
                             std::max(box.bottom, glyph.bottom)};
   }
-  const Box surfaceBox = box;
+  // The rows that a glyph's extents reach (give or take the offset's rounding): outside them, in the
+  // boxes' margins, there are no edges.
+  std::vector<bool> edgeRows(static_cast<std::size_t>(std::max(box.bottom - box.top, 0)), false);
+  for (int i = 0; i < count; ++i) {
+    const std::optional<GlyphStrokeExtents> extents = GlyphExtents(context, cache, font, glyphs[i].index);
+    if (!extents) continue;
+    const int top = static_cast<int>(std::floor(extents->top + glyphs[i].y - 1.0 / 64));
+    const int bottom = static_cast<int>(std::ceil(extents->bottom + glyphs[i].y + 1.0 / 64));
+    for (int y = std::max(top, box.top); y < std::min(bottom, box.bottom); ++y) {
+      edgeRows[static_cast<std::size_t>(y - box.top)] = true;
+    }
+  }
   const int x0 = static_cast<int>(originX), y0 = static_cast<int>(originY);
   TextPiece piece{{box.left - x0, box.top - y0, box.right - box.left, box.bottom - box.top, background, {}}, false};
-  std::optional<std::vector<std::uint32_t>> plain = StrokePiece(pen, font, glyphs, count, surfaceBox, background, false);
+  std::optional<PieceStroke> plain = StrokePiece(pen, font, glyphs, count, box, background, false);
+  const ProbeReferences probes = ProbesAlone(cache, pen, font, box.bottom - box.top, background);
   if (!plain) return nullptr;
-  const std::optional<std::vector<std::uint32_t>> sampled = StrokePiece(pen, font, glyphs, count, surfaceBox, background, true);
-  if (!sampled) return nullptr;
-  piece.exact = *plain == *sampled;
-  piece.pixels.words = std::move(*plain);
+  // A row sampled alone is sampled within any text too: the piece's own edges start, end or cross
+  // there. Otherwise the piece's pixels must be the same both ways.
+  if (probes.sampled && ProbesShowSampledRows(*plain, probes, edgeRows)) {
+    piece.exact = true;
+  } else {
+    const std::optional<PieceStroke> sampled = StrokePiece(pen, font, glyphs, count, box, background, true);
+    if (!sampled) return nullptr;
+    piece.exact = plain->box == sampled->box;
+  }
+  piece.pixels.words = std::move(plain->box);
   return &cache.KeepPiece(key, std::move(piece));
 }
 
