@@ -193,8 +193,8 @@ bool StrokeExtents(cairo_t* context, TextPixelsCache& cache, const Font& font, c
   return any;
 }
 
-// A piece's surface: probe columns left of its box (ProbeColumns), and kMarkRows rows above and
-// below it.
+// A piece's surface: probe columns left of its box (ProbesFor), and kMarkRows rows above and below
+// it.
 constexpr int kMarkRows = 2;
 // The probe lines' slopes, in pixels to the right per row (none as steep as a pixel a row, so that a
 // row's sampled coverage differs from its exact area).

@@ -26,7 +26,8 @@ struct TextMetrics {
 class Painter {
  public:
   // With `textPixels`, a text drawn over a plain background is copied from the pixels kept there
-  // for it (kept on its first drawing): the same pixels as stroking it, in a fraction of the time.
+  // for it (kept on its first drawing, which puts it together from pieces of neighbouring glyphs
+  // kept there too where it can): the same pixels as stroking it, in a fraction of the time.
   explicit Painter(Surface& surface, TextPixelsCache* textPixels = nullptr);
   ~Painter();
   Painter(const Painter&) = delete;

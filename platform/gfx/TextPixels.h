@@ -30,9 +30,9 @@ struct GlyphStrokeExtents {
 };
 
 // A run of neighbouring glyphs of a text stroked alone, as TextPixels relative to the whole-pixel
-// part of its first glyph's origin. `exact` when stroking it with every pixel row sampled gave the
-// same pixels: only then do its pixels stand for the run's pixels within a longer text, where the
-// other glyphs may change how the rasteriser takes a row.
+// part of its first glyph's origin. `exact` when its pixels do not depend on how the rasteriser
+// takes its rows (sampled, or whole where no edge starts or ends), which the other glyphs of a
+// longer text may change: only then do they stand for the run's pixels within such a text.
 struct TextPiece {
   TextPixels pixels;
   bool exact = false;
