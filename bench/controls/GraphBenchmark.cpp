@@ -96,6 +96,44 @@ void BM_GraphRedrawUnseenLevels(benchmark::State& state) {
     }
 }
 
+// The first drawing of a graph, as a dialog's first design makes it: nothing kept yet, every label
+// stroked (or put together from pieces stroked) for the first time.
+void BM_GraphFirstDraw(benchmark::State& state) {
+    Picture picture;
+    for (auto _ : state) {
+        vardex::controls::PlotBackdrop backdrop;
+        vardex::controls::DrawPlot(picture.surface, picture.geometry, picture.layout, backdrop);
+        benchmark::ClobberMemory();
+    }
+}
+
+// Redraws after designs whose level labels the graph has never drawn (each design's levels apart
+// from all others'), with the pieces of labels kept from the ones before, as a long session of
+// edits to new values makes them.
+void BM_GraphRedrawNeverSeenLabels(benchmark::State& state) {
+    Picture picture;
+    std::vector<vardex::controls::PlotGeometry> designs;
+    for (int i = 0; i < 64; ++i) {
+        std::vector<double> taps(243);
+        vardex::design::IdealLowHigh(taps, 1, 2 * vardex::design::kPi * (1000.0 + 31.0 * i) / 48000.0);
+        designs.push_back(vardex::controls::ComputePlotPoints(
+            vardex::controls::ComputeMagnitudeDb(taps, picture.layout.plotWidth), picture.layout.plotWidth,
+            picture.layout.plotHeight));
+    }
+    size_t next = 0;
+    double shift = 0;
+    vardex::controls::PlotBackdrop backdrop;
+    for (auto _ : state) {
+        // Levels moved by a new fraction of a dB each time: labels not drawn before.
+        vardex::controls::PlotGeometry geometry = designs[next];
+        shift += 0.1;
+        for (double& level : geometry.levelDb) level += shift;
+        vardex::controls::DrawPlot(picture.surface, geometry, picture.layout, backdrop);
+        next = (next + 1) % designs.size();
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_GraphPng(benchmark::State& state) {
     Picture picture;
     vardex::controls::DrawPlot(picture.surface, picture.geometry, picture.layout);
@@ -135,6 +173,8 @@ BENCHMARK(BM_GraphDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphRedrawNewLevels)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphRedrawUnseenLevels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphFirstDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphRedrawNeverSeenLabels)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphPng)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphDrawAndPng)->Unit(benchmark::kMicrosecond);
 

@@ -135,6 +135,43 @@ std::optional<TextPixels> StrokeInBox(const Pen& pen, const Font& font, cairo_gl
   return pixels;
 }
 
+// Whether the glyph's outline is only horizontal and vertical lines. Moved by a fixed-point offset
+// it still is, and a text of such glyphs is stroked as boxes, not as pieces are.
+bool OnlyStraightAcrossAndDown(cairo_t* context, const cairo_glyph_t& glyph) {
+  cairo_new_path(context);
+  cairo_glyph_path(context, &glyph, 1);
+  cairo_path_t* path = cairo_copy_path(context);
+  cairo_new_path(context);
+  bool straight = path->status == CAIRO_STATUS_SUCCESS;
+  double lastX = 0, lastY = 0, startX = 0, startY = 0;
+  for (int i = 0; straight && i < path->num_data; i += path->data[i].header.length) {
+    const cairo_path_data_t& element = path->data[i];
+    switch (element.header.type) {
+      case CAIRO_PATH_MOVE_TO:
+        lastX = startX = path->data[i + 1].point.x;
+        lastY = startY = path->data[i + 1].point.y;
+        break;
+      case CAIRO_PATH_LINE_TO: {
+        const double x = path->data[i + 1].point.x, y = path->data[i + 1].point.y;
+        straight = x == lastX || y == lastY;
+        lastX = x;
+        lastY = y;
+        break;
+      }
+      case CAIRO_PATH_CURVE_TO:
+        straight = false;
+        break;
+      case CAIRO_PATH_CLOSE_PATH:
+        straight = startX == lastX || startY == lastY;
+        lastX = startX;
+        lastY = startY;
+        break;
+    }
+  }
+  cairo_path_destroy(path);
+  return straight;
+}
+
 // The extents of one glyph's stroked outline with its origin at (0, 0); nothing for a glyph without
 // an outline (a space).
 std::optional<GlyphStrokeExtents> GlyphExtents(cairo_t* context, TextPixelsCache& cache, const Font& font,
@@ -151,6 +188,7 @@ std::optional<GlyphStrokeExtents> GlyphExtents(cairo_t* context, TextPixelsCache
     cairo_glyph_path(context, &alone, 1);
     cairo_stroke_extents(context, &measured.left, &measured.top, &measured.right, &measured.bottom);
     cairo_new_path(context);
+    measured.straight = OnlyStraightAcrossAndDown(context, alone);
     cache.KeepGlyph(key, measured);
     glyph = &measured;
   }
@@ -324,51 +362,20 @@ bool ProbesShowSampledRows(const PieceStroke& stroke, const ProbeReferences& ref
   return true;
 }
 
-// Whether the glyphs' outlines are only horizontal and vertical lines (then the whole text is
-// stroked as boxes, not as the pieces are).
-bool OnlyStraightAcrossAndDown(cairo_t* context, const cairo_glyph_t* glyphs, int count) {
-  cairo_new_path(context);
-  cairo_glyph_path(context, glyphs, count);
-  cairo_path_t* path = cairo_copy_path(context);
-  cairo_new_path(context);
-  bool straight = path->status == CAIRO_STATUS_SUCCESS;
-  double lastX = 0, lastY = 0, startX = 0, startY = 0;
-  for (int i = 0; straight && i < path->num_data; i += path->data[i].header.length) {
-    const cairo_path_data_t& element = path->data[i];
-    switch (element.header.type) {
-      case CAIRO_PATH_MOVE_TO:
-        lastX = startX = path->data[i + 1].point.x;
-        lastY = startY = path->data[i + 1].point.y;
-        break;
-      case CAIRO_PATH_LINE_TO: {
-        const double x = path->data[i + 1].point.x, y = path->data[i + 1].point.y;
-        straight = x == lastX || y == lastY;
-        lastX = x;
-        lastY = y;
-        break;
-      }
-      case CAIRO_PATH_CURVE_TO:
-        straight = false;
-        break;
-      case CAIRO_PATH_CLOSE_PATH:
-        straight = startX == lastX || startY == lastY;
-        lastX = startX;
-        lastY = startY;
-        break;
-    }
-  }
-  cairo_path_destroy(path);
-  return straight;
+
+// What a run of glyphs' pixels as a piece depend on: as for a text, and the background.
+std::string PieceKey(const Font& font, const Pen& pen, const cairo_glyph_t* glyphs, int count,
+                     std::uint32_t background) {
+  std::string key = KeyOf(font, pen.color, glyphs, count, std::floor(glyphs[0].x), std::floor(glyphs[0].y));
+  key.append(reinterpret_cast<const char*>(&background), sizeof background);
+  return key;
 }
 
-// The run of glyphs stroked alone (kept in `cache`), its box relative to the whole-pixel part of
-// the first glyph's origin. Nothing when its surface cannot be had.
-const TextPiece* PieceOf(cairo_t* context, TextPixelsCache& cache, const Pen& pen, const Font& font,
-                         const cairo_glyph_t* glyphs, int count, std::uint32_t background) {
+// The run of glyphs stroked alone, kept in `cache` by `key`, its box relative to the whole-pixel
+// part of the first glyph's origin. Nothing when its surface cannot be had.
+const TextPiece* MakePiece(cairo_t* context, TextPixelsCache& cache, const Pen& pen, const Font& font,
+                           const cairo_glyph_t* glyphs, int count, std::uint32_t background, const std::string& key) {
   const double originX = std::floor(glyphs[0].x), originY = std::floor(glyphs[0].y);
-  std::string key = KeyOf(font, pen.color, glyphs, count, originX, originY);
-  key.append(reinterpret_cast<const char*>(&background), sizeof background);
-  if (const TextPiece* kept = cache.FindPiece(key)) return kept;
   Box box;
   for (int i = 0; i < count; ++i) {
     const Box glyph = GlyphBox(context, cache, font, glyphs[i]);
@@ -407,19 +414,34 @@ const TextPiece* PieceOf(cairo_t* context, TextPixelsCache& cache, const Pen& pe
   return &cache.KeepPiece(key, std::move(piece));
 }
 
+// A run of the text's glyphs (first and last) and the pixel columns (relative) it alone reaches.
+struct Stretch {
+  int first = 0, last = 0;
+  int left = 0, right = 0;
+};
+
 // The text's pixels in `relative` (its box relative to the whole-pixel origin) put together from
 // pieces: each pixel column from the run of glyphs whose strokes may reach it, stroked alone. The
 // rasteriser finds a pixel's coverage from the edges that cross it, row by row; a pixel that only
 // those glyphs reach gets the same coverage from them alone, as long as each row is taken the same
 // way (whole or sampled), which `exact` pieces show does not matter. Nothing when a piece is not
-// exact, cannot be had, or would be the whole text (then it is stroked whole).
+// exact, cannot be had, or would be the whole text (then it is stroked whole), and nothing either
+// when pieces of more than half the text's glyphs would have to be stroked first: stroking it whole
+// costs less. Some of those are stroked then (up to half its glyphs, the shortest runs first), so
+// that the next texts alike find more of their pieces.
 std::optional<TextPixels> ComposeFromPieces(cairo_t* context, TextPixelsCache& cache, const Pen& pen, const Font& font,
                                             const cairo_glyph_t* glyphs, int count, double originX, double originY,
                                             const Box& relative, std::uint32_t background) {
-  if (count < 2 || OnlyStraightAcrossAndDown(context, glyphs, count)) return std::nullopt;
+  if (count < 2) return std::nullopt;
   const int x0 = static_cast<int>(originX), y0 = static_cast<int>(originY);
   std::vector<Box> reach(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) reach[static_cast<std::size_t>(i)] = GlyphBox(context, cache, font, glyphs[i]);
+  bool straight = true;
+  for (int i = 0; i < count; ++i) {
+    reach[static_cast<std::size_t>(i)] = GlyphBox(context, cache, font, glyphs[i]);
+    const std::optional<GlyphStrokeExtents> extents = GlyphExtents(context, cache, font, glyphs[i].index);
+    straight = straight && (!extents || extents->straight);
+  }
+  if (straight) return std::nullopt;
   // The first and last glyph reaching a column (relative), or -1.
   const auto runAt = [&](int column) {
     std::pair<int, int> run{-1, -1};
@@ -431,30 +453,66 @@ std::optional<TextPixels> ComposeFromPieces(cairo_t* context, TextPixelsCache& c
     }
     return run;
   };
-  const int width = relative.right - relative.left, height = relative.bottom - relative.top;
-  TextPixels text{relative.left, relative.top, width, height, background,
-                  std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background)};
+  std::vector<Stretch> stretches;
   for (int column = relative.left; column < relative.right;) {
     const std::pair<int, int> run = runAt(column);
     int end = column + 1;
     while (end < relative.right && runAt(end) == run) ++end;
     if (run.first >= 0) {
       if (run.first == 0 && run.second == count - 1) return std::nullopt;
-      const TextPiece* piece = PieceOf(context, cache, pen, font, glyphs + run.first, run.second - run.first + 1, background);
-      if (!piece || !piece->exact) return std::nullopt;
-      // The piece's box in the text's relative coordinates.
-      const TextPixels& p = piece->pixels;
-      const int left = p.left + static_cast<int>(std::floor(glyphs[run.first].x)) - x0;
-      const int top = p.top + static_cast<int>(std::floor(glyphs[run.first].y)) - y0;
-      const int from = std::max(column, left), to = std::min(end, left + p.width);
-      for (int y = std::max(relative.top, top); y < std::min(relative.bottom, top + p.height); ++y) {
-        if (from >= to) break;
-        std::copy_n(p.words.data() + static_cast<std::ptrdiff_t>(y - top) * p.width + (from - left), to - from,
-                    text.words.data() + static_cast<std::ptrdiff_t>(y - relative.top) * width + (from - relative.left));
-      }
+      stretches.push_back({run.first, run.second, column, end});
     }
     column = end;
   }
+  // The pieces kept already, and the glyphs of those that are not.
+  std::vector<std::string> keys(stretches.size());
+  std::vector<int> missing;
+  int missingGlyphs = 0;
+  for (std::size_t i = 0; i < stretches.size(); ++i) {
+    const Stretch& s = stretches[i];
+    const bool again = i > 0 && stretches[i - 1].first == s.first && stretches[i - 1].last == s.last;
+    keys[i] = PieceKey(font, pen, glyphs + s.first, s.last - s.first + 1, background);
+    const TextPiece* kept = cache.FindPiece(keys[i]);
+    if (kept && !kept->exact) return std::nullopt;
+    if (!kept && !again && std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i), keys[i]) ==
+                               keys.begin() + static_cast<std::ptrdiff_t>(i)) {
+      missing.push_back(static_cast<int>(i));
+      missingGlyphs += s.last - s.first + 1;
+    }
+  }
+  if (2 * missingGlyphs > count && cache.Making() != TextPixelsCache::PieceMaking::kAll) {
+    std::stable_sort(missing.begin(), missing.end(), [&](int a, int b) {
+      return stretches[a].last - stretches[a].first < stretches[b].last - stretches[b].first;
+    });
+    int stroked = cache.Making() == TextPixelsCache::PieceMaking::kSome ? 0 : count;
+    for (const int i : missing) {
+      const Stretch& s = stretches[static_cast<std::size_t>(i)];
+      if (2 * stroked >= count) break;
+      MakePiece(context, cache, pen, font, glyphs + s.first, s.last - s.first + 1, background, keys[static_cast<std::size_t>(i)]);
+      stroked += s.last - s.first + 1;
+    }
+    return std::nullopt;
+  }
+  const int width = relative.right - relative.left, height = relative.bottom - relative.top;
+  TextPixels text{relative.left, relative.top, width, height, background,
+                  std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background)};
+  for (std::size_t i = 0; i < stretches.size(); ++i) {
+    const Stretch& s = stretches[i];
+    const TextPiece* piece = cache.FindPiece(keys[i]);
+    if (!piece) piece = MakePiece(context, cache, pen, font, glyphs + s.first, s.last - s.first + 1, background, keys[i]);
+    if (!piece || !piece->exact) return std::nullopt;
+    // The piece's box in the text's relative coordinates.
+    const TextPixels& p = piece->pixels;
+    const int left = p.left + static_cast<int>(std::floor(glyphs[s.first].x)) - x0;
+    const int top = p.top + static_cast<int>(std::floor(glyphs[s.first].y)) - y0;
+    const int from = std::max(s.left, left), to = std::min(s.right, left + p.width);
+    for (int y = std::max(relative.top, top); y < std::min(relative.bottom, top + p.height); ++y) {
+      if (from >= to) break;
+      std::copy_n(p.words.data() + static_cast<std::ptrdiff_t>(y - top) * p.width + (from - left), to - from,
+                  text.words.data() + static_cast<std::ptrdiff_t>(y - relative.top) * width + (from - relative.left));
+    }
+  }
+  cache.NotePutTogether();
   return text;
 }
 

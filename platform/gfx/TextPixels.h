@@ -21,12 +21,14 @@ struct TextPixels {
   std::vector<std::uint32_t> words;  // width x height, top row first
 };
 
-// The extents of one glyph's stroked outline with its origin at (0, 0), in pixels.
+// The extents of one glyph's stroked outline with its origin at (0, 0), in pixels, and whether the
+// outline is only lines across and down (wherever the glyph is placed).
 struct GlyphStrokeExtents {
   double left = 0;
   double top = 0;
   double right = 0;
   double bottom = 0;
+  bool straight = false;
 };
 
 // A run of neighbouring glyphs of a text stroked alone, as TextPixels relative to the whole-pixel
@@ -54,9 +56,20 @@ class TextPixelsCache {
   const TextPixels& Keep(const std::string& key, TextPixels pixels);
   std::size_t Size() const { return texts_.size(); }
 
+  // Which pieces a new text has made when some are missing. kSome: all of them when they are at
+  // most half its glyphs (the text is then put together), else up to that many for the texts after
+  // it (the text is stroked whole). kNone: none but in the first case (a drawing made once, as the
+  // first of a picture, does better without). kAll: all of them (every text put together that can be).
+  enum class PieceMaking { kNone, kSome, kAll };
+  PieceMaking Making() const { return making_; }
+  void SetMaking(PieceMaking making) { making_ = making; }
+
   const TextPiece* FindPiece(const std::string& key) const;
   const TextPiece& KeepPiece(const std::string& key, TextPiece piece);
   std::size_t PieceCount() const { return pieces_.size(); }
+  // How many texts were put together from pieces so far.
+  std::size_t TextsPutTogether() const { return textsPutTogether_; }
+  void NotePutTogether() { ++textsPutTogether_; }
 
   const GlyphStrokeExtents* FindGlyph(const std::string& key) const;
   void KeepGlyph(const std::string& key, const GlyphStrokeExtents& extents);
@@ -64,6 +77,8 @@ class TextPixelsCache {
  private:
   std::unordered_map<std::string, TextPixels> texts_;
   std::unordered_map<std::string, TextPiece> pieces_;
+  PieceMaking making_ = PieceMaking::kSome;
+  std::size_t textsPutTogether_ = 0;
   std::unordered_map<std::string, GlyphStrokeExtents> glyphs_;
 };
 

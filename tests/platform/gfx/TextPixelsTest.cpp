@@ -104,30 +104,39 @@ TEST(TextPixels, TextsOverAPictureThatIsNotPlainOrOverEachOtherAreAsStroked) {
 }
 
 // Labels of one decimal, as the graph draws them, met for the first time: put together from pieces
-// of neighbouring glyphs stroked alone (kept across labels), at places cut off at each edge, in two
-// pens over two backgrounds; and texts whose outlines are only straight lines across and down.
+// of neighbouring glyphs stroked alone (kept across labels; a run of close values, as edits give,
+// then values far apart), at places cut off at each edge, in two pens over two backgrounds; and
+// texts whose outlines are only straight lines across and down.
 TEST(TextPixels, NewTextsPutTogetherFromPiecesAreTheStrokedPixels) {
   std::vector<std::string> texts;
-  for (int tenths = -19999; tenths <= 9999; tenths += 371) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%1.1f", tenths / 10.0);
-    texts.push_back(text);
-  }
+  const auto addTenths = [&texts](int from, int to, int step) {
+    for (int tenths = from; tenths <= to; tenths += step) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%1.1f", tenths / 10.0);
+      texts.push_back(text);
+    }
+  };
+  addTenths(-1310, -1030, 3);
+  const std::size_t close = texts.size();
+  addTenths(-19999, 9999, 371);
   for (const char* text : {"-", "--", "---", "-.-", ".-.", "-1", "1-", "Wg@|", "kHz"}) texts.push_back(text);
   const Point anchors[] = {{12, 5}, {12, 17}, {-1, 9}, {13, -4}, {30, 34}, {60, 20}, {31, 22}};
   const struct {
     Rgb background;
     Rgb pen;
-  } looks[] = {{{130, 130, 130}, {240, 240, 240}}, {{10, 200, 30}, {55, 55, 55}}};
+    TextPixelsCache::PieceMaking making;
+  } looks[] = {{{130, 130, 130}, {240, 240, 240}, TextPixelsCache::PieceMaking::kSome},
+               {{10, 200, 30}, {55, 55, 55}, TextPixelsCache::PieceMaking::kAll}};
   for (const auto& look : looks) {
     TextPixelsCache cache;
+    cache.SetMaking(look.making);
     const Surface start = Filled(look.background);
     for (std::size_t i = 0; i < texts.size(); ++i) {
       const Point anchor = anchors[i % std::size(anchors)];
       ExpectKeptTextsAsStroked(start, {{texts[i].c_str(), anchor, {look.pen}}}, cache,
                                texts[i] + " at " + std::to_string(anchor.x) + ", " + std::to_string(anchor.y));
     }
-    EXPECT_GT(cache.PieceCount(), texts.size());  // put together, not stroked whole
+    EXPECT_GT(cache.TextsPutTogether(), close / 2);  // most of the close ones put together, not stroked whole
   }
 }
 
@@ -136,12 +145,13 @@ TEST(TextPixels, NewTextsPutTogetherFromPiecesAreTheStrokedPixels) {
 TEST(TextPixels, LargeTextsWithLongSlantedEdgesAreAsStroked) {
   const Font large{"Arial", 30};
   const Surface start = Filled({130, 130, 130});
-  for (const char* text : {"V/A", "7/4", "AVA", "-57.3"}) {
+  TextPixelsCache cache;  // one for all: "7/7" meets the pieces of "7/4" (digits advance alike)
+  cache.SetMaking(TextPixelsCache::PieceMaking::kAll);
+  for (const char* text : {"V/A", "7/4", "7/7", "AVA", "-57.3"}) {
     for (const Point anchor : {Point{32, 2}, Point{31, 5}}) {
       Surface stroked(kWidth, kHeight), kept(kWidth, kHeight);
       ASSERT_TRUE(stroked.CopyPixelsFrom(start));
       ASSERT_TRUE(kept.CopyPixelsFrom(start));
-      TextPixelsCache cache;
       Painter(stroked).DrawTextOutline({{240, 240, 240}}, large, text, anchor);
       Painter(kept, &cache).DrawTextOutline({{240, 240, 240}}, large, text, anchor);
       EXPECT_TRUE(SamePixels(stroked, kept)) << text << " at " << anchor.x << ", " << anchor.y;
