@@ -1,4 +1,4 @@
-// The choice of the processing call's block writer, made once when the library is loaded.
+// The processing call's block writers, and the choice between them made once when the library is loaded.
 #include "host/PinBlockWrite.h"
 
 namespace vardex::host {
@@ -12,9 +12,24 @@ const bool kWriteBlocksWithAvx2 = vardex::controls::UseAvx2Loops();
 }
 #else
 int32_t WriteBlockAvx2(void* dst, const double* src, size_t taps, size_t total) {
-    WriteTapsThenZerosPortable(dst, src, taps, total);
-    return 1;
+    return WriteBlockPortable(dst, src, taps, total);
 }
 #endif
+
+namespace detail {
+
+int32_t CopyTaps(void* dst, const double* src, size_t taps) {
+    if (taps != 0) std::memcpy(dst, src, taps * sizeof(double));
+    return 1;
+}
+
+int32_t CopyTapsThenClear(void* dst, const double* src, size_t taps, size_t total) {
+    auto* const bytes = static_cast<unsigned char*>(dst);
+    if (taps != 0) std::memcpy(bytes, src, taps * sizeof(double));
+    std::memset(bytes + taps * sizeof(double), 0, (total - taps) * sizeof(double));
+    return 1;
+}
+
+}  // namespace detail
 
 }  // namespace vardex::host

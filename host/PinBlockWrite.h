@@ -14,13 +14,24 @@ namespace vardex::host {
 // library is loaded, so that the processing thread never asks.
 extern const bool kWriteBlocksWithAvx2;
 
-// Both builds write dst[0, taps) = src[0, taps) and dst[taps, total) = 0, for taps <= total; src
-// is read only below taps (and may be null when taps is 0). dst needs no alignment and must not
-// overlap src[0, taps). They give the same bytes and call nothing but block copies and clears.
-inline void WriteTapsThenZerosPortable(void* dst, const double* src, size_t taps, size_t total) {
-    auto* const bytes = static_cast<unsigned char*>(dst);
-    if (taps != 0) std::memcpy(bytes, src, taps * sizeof(double));
-    if (total != taps) std::memset(bytes + taps * sizeof(double), 0, (total - taps) * sizeof(double));
+// Both writers write dst[0, taps) = src[0, taps) and dst[taps, total) = 0, for taps <= total;
+// src is read only below taps (and may be null when taps is 0). dst needs no alignment and must
+// not overlap src[0, taps). They give the same bytes, and return 1, the processing call's result,
+// so that the call can end in them.
+
+namespace detail {
+// The portable writer's two cases, each out of line and ending the call: a block of taps alone
+// ("PlayBuffer") keeps nothing across its one copy, and so saves no registers.
+int32_t CopyTaps(void* dst, const double* src, size_t taps);
+int32_t CopyTapsThenClear(void* dst, const double* src, size_t taps, size_t total);
+}  // namespace detail
+
+// The C library's copy and clear, which take the processor's widest stores: for a processor
+// without AVX2, and wherever VARDEX_KERNEL says "portable". The choice of case is made inline, so
+// that the call goes straight to the one it takes.
+[[gnu::always_inline]] inline int32_t WriteBlockPortable(void* dst, const double* src, size_t taps, size_t total) {
+    if (taps == total) return detail::CopyTaps(dst, src, taps);
+    return detail::CopyTapsThenClear(dst, src, taps, total);
 }
 
 namespace detail {
@@ -109,8 +120,7 @@ template <class Source>
 
 // The size-class writer in 32-byte stores, for a processor with AVX2 (the portable writer where
 // the build has no AVX2), at every block size: at 4 KiB its aligned stores take about 0.7 of the
-// C library's copy, and at 32 KiB they are as fast. Returns 1, the processing call's result, so
-// that the call can end in it.
+// C library's copy, and at 32 KiB they are as fast.
 int32_t WriteBlockAvx2(void* dst, const double* src, size_t taps, size_t total);
 
 }  // namespace vardex::host

@@ -139,6 +139,4 @@ private:
         size_t capacity;
     };
     DesignBlock StageDesignBlock(PinBuffer& pin) const;
-    // The block written with the portable writer (returns 1).
-    [[gnu::noinline]] int32_t WriteDesignBlockPortable(PinBuffer& pin) const;
 };

@@ -121,19 +121,12 @@ int32_t PlugIn::Process(uint32_t, PinBuffer** outputs, uint32_t) {
     if (!(design & (pin.data != nullptr) & (m_bypass.load(std::memory_order_relaxed) != kBypassed))) {
         return ProcessOtherPin(pin);
     }
-    if (m_writeBlocksWithAvx2) {
-        const DesignBlock block = StageDesignBlock(pin);
+    // Both writers end the call, so that it saves no registers.
+    const DesignBlock block = StageDesignBlock(pin);
+    if (m_writeBlocksWithAvx2) [[likely]] {
         return vardex::host::WriteBlockAvx2(pin.data, m_outBuffer, block.copied, block.capacity);
     }
-    return WriteDesignBlockPortable(pin);
-}
-
-// Elsewhere the C library's copy and clear, which take the processor's widest stores: out of
-// line, so that the path above needs no registers saved.
-int32_t PlugIn::WriteDesignBlockPortable(PinBuffer& pin) const {
-    const DesignBlock block = StageDesignBlock(pin);
-    vardex::host::WriteTapsThenZerosPortable(pin.data, m_outBuffer, block.copied, block.capacity);
-    return 1;
+    return vardex::host::WriteBlockPortable(pin.data, m_outBuffer, block.copied, block.capacity);
 }
 
 int32_t PlugIn::ProcessOtherPin(PinBuffer& pin) {

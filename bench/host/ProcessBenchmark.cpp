@@ -1,6 +1,7 @@
 // Process against its floor, for "PlayBuffer" and "VarLen" pins, over several memory layouts: the
 // floor writes exactly the bytes Process writes (copy the N staged taps, clear the capacity's
 // remaining C - N) between the very buffers Process uses, so a layout's cost falls on both alike.
+// Each layout is measured over several placements of its memory (see kPlacements).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -78,6 +79,9 @@ private:
     char* pin_ = nullptr;
 };
 
+// "PlayBuffer" copies the whole block; "VarLen" stages a design shorter than the pin.
+int32_t StagedTaps(uint32_t flags, int32_t capacity) { return flags == PlayBuffer ? capacity : (capacity / 2) | 1; }
+
 // A plug-in with `staged` taps in its staging buffer and a pin of `capacity` elements, both in
 // an arena laid out as asked.
 struct Staged {
@@ -111,6 +115,37 @@ struct Staged {
     int32_t taps;
 };
 
+// Placements of one layout per comparison. On this kind of machine the same layout, placed afresh
+// (new pages for the buffers, a new instance), sometimes runs one of the two writers 1.1 to 1.5
+// times slower than other placements do, for as long as that memory lives: found with fresh
+// mappings within one process, and between program starts at fixed addresses. With one
+// placement per program start a ratio changed from one start to the next. Each round now takes
+// the next placement, the same for both sides, so that the median is over placements. (The
+// outputs array stays on the timing loop's stack, as a host's may: where that lies modulo 4 KiB
+// can still move a ratio between program starts.)
+constexpr size_t kPlacements = 8;
+
+using Placements = std::vector<std::shared_ptr<Staged>>;
+
+Placements Place(uint32_t flags, int32_t capacity, const Layout& layout) {
+    Placements placements;
+    for (size_t i = 0; i < kPlacements; ++i) {
+        placements.push_back(std::make_shared<Staged>(flags, capacity, StagedTaps(flags, capacity), layout));
+    }
+    return placements;
+}
+
+// Batches of `work` (a lambda, so that the loop calls nothing else), each on the next placement.
+// The two sides of a comparison are called alike (warm-up, sizing, then once per round), so that
+// they meet the same placement in each round.
+template <class Work>
+vardex::bench::BatchWork PlacedBatch(Placements placements, Work work) {
+    return [placements, work, next = size_t{0}](int64_t calls) mutable {
+        Staged& staged = *placements[next++ % placements.size()];
+        for (int64_t i = 0; i < calls; ++i) work(staged);
+    };
+}
+
 // What Process must write, with nothing else: N copied, C - N cleared.
 void Floor(Staged& staged) {
     const size_t copied = static_cast<size_t>(staged.taps) * sizeof(double);
@@ -132,9 +167,6 @@ void CallProcess(Staged& staged) {
     benchmark::ClobberMemory();
 }
 
-// "PlayBuffer" copies the whole block; "VarLen" stages a design shorter than the pin.
-int32_t StagedTaps(uint32_t flags, int32_t capacity) { return flags == PlayBuffer ? capacity : (capacity / 2) | 1; }
-
 // Both sides wrote the same bytes: the staged taps, then zeros.
 bool PinHoldsTheDesign(const Staged& staged) {
     const auto* x = static_cast<const double*>(staged.pin.data);
@@ -152,20 +184,24 @@ void RegisterProcessPairs() {
                 const std::string label =
                     std::string("Process/") + name + "/" + std::to_string(capacity) + "/" + layout.name + " vs floor";
                 vardex::bench::RegisterPair(label, [flags, capacity, &layout, label] {
-                    auto staged = std::make_shared<Staged>(flags, capacity, StagedTaps(flags, capacity), layout);
-                    CallProcess(*staged);
-                    if (!PinHoldsTheDesign(*staged)) std::fprintf(stderr, "%s: Process wrote another block\n", label.c_str());
-                    return std::make_pair(vardex::bench::Batch([staged] { CallProcess(*staged); }),
-                                          vardex::bench::Batch([staged] { Floor(*staged); }));
+                    const Placements placements = Place(flags, capacity, layout);
+                    for (const auto& staged : placements) {
+                        CallProcess(*staged);
+                        if (!PinHoldsTheDesign(*staged)) {
+                            std::fprintf(stderr, "%s: Process wrote another block\n", label.c_str());
+                        }
+                    }
+                    return std::make_pair(PlacedBatch(placements, [](Staged& s) { CallProcess(s); }),
+                                          PlacedBatch(placements, [](Staged& s) { Floor(s); }));
                 });
             }
         }
         for (const Layout& layout : kLayouts) {
             const std::string label = std::string("Process/") + name + "/64/" + layout.name + " floor called vs floor";
             vardex::bench::RegisterPair(label, [flags, &layout] {
-                auto staged = std::make_shared<Staged>(flags, 64, StagedTaps(flags, 64), layout);
-                return std::make_pair(vardex::bench::Batch([staged] { FloorCalled(*staged); }),
-                                      vardex::bench::Batch([staged] { Floor(*staged); }));
+                const Placements placements = Place(flags, 64, layout);
+                return std::make_pair(PlacedBatch(placements, [](Staged& s) { FloorCalled(s); }),
+                                      PlacedBatch(placements, [](Staged& s) { Floor(s); }));
             });
         }
     }

@@ -17,6 +17,10 @@ void Avx2Writer(void* dst, const double* src, size_t taps, size_t total) {
     vardex::host::WriteBlockAvx2(dst, src, taps, total);
 }
 
+void PortableWriter(void* dst, const double* src, size_t taps, size_t total) {
+    vardex::host::WriteBlockPortable(dst, src, taps, total);
+}
+
 struct Build {
     const char* name;
     Writer write;
@@ -101,7 +105,7 @@ TEST_P(PinBlockWrite, GivesTheTapsThenZerosForLongBlocks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, PinBlockWrite,
-                         testing::Values(Build{"Portable", vardex::host::WriteTapsThenZerosPortable, false},
+                         testing::Values(Build{"Portable", PortableWriter, false},
                                          Build{"Avx2", Avx2Writer, true}),
                          [](const testing::TestParamInfo<Build>& info) { return std::string(info.param.name); });
 
