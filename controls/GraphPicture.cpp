@@ -161,9 +161,9 @@ bool PlotBackdrop::Matches(const vardex::gfx::Surface& surface, const PlotGeomet
 bool PlotBackdrop::LayoutLayerFor(const vardex::gfx::Surface& surface, const GraphLayout& layout) {
   const bool kept = layoutLayer_ && layoutLayer_->Width() == surface.Width() &&
                     layoutLayer_->Height() == surface.Height() && SameLayout(layerLayout_, layout);
-  // The first picture of a layout makes no pieces of its labels for later ones (as a picture drawn
+  // The first picture of a layout makes no pieces of its labels for later ones (a picture drawn
   // once would waste them); the redraws after it do.
-  labels_.SetMaking(kept ? vardex::gfx::TextPixelsCache::PieceMaking::kSome : vardex::gfx::TextPixelsCache::PieceMaking::kNone);
+  labels_.SetMakesPieces(kept);
   if (!kept) {
     vardex::gfx::Surface layer(surface.Width(), surface.Height());
     DrawLayoutLayer(layer, layout, labels_);

@@ -426,9 +426,7 @@ struct Stretch {
 // those glyphs reach gets the same coverage from them alone, as long as each row is taken the same
 // way (whole or sampled), which `exact` pieces show does not matter. Nothing when a piece is not
 // exact, cannot be had, or would be the whole text (then it is stroked whole), and nothing either
-// when pieces of more than half the text's glyphs would have to be stroked first: stroking it whole
-// costs less. Some of those are stroked then (up to half its glyphs, the shortest runs first), so
-// that the next texts alike find more of their pieces.
+// when a piece is missing and the cache makes none.
 std::optional<TextPixels> ComposeFromPieces(cairo_t* context, TextPixelsCache& cache, const Pen& pen, const Font& font,
                                             const cairo_glyph_t* glyphs, int count, double originX, double originY,
                                             const Box& relative, std::uint32_t background) {
@@ -467,7 +465,6 @@ std::optional<TextPixels> ComposeFromPieces(cairo_t* context, TextPixelsCache& c
   // The pieces kept already, and the glyphs of those that are not.
   std::vector<std::string> keys(stretches.size());
   std::vector<int> missing;
-  int missingGlyphs = 0;
   for (std::size_t i = 0; i < stretches.size(); ++i) {
     const Stretch& s = stretches[i];
     const bool again = i > 0 && stretches[i - 1].first == s.first && stretches[i - 1].last == s.last;
@@ -477,22 +474,9 @@ std::optional<TextPixels> ComposeFromPieces(cairo_t* context, TextPixelsCache& c
     if (!kept && !again && std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i), keys[i]) ==
                                keys.begin() + static_cast<std::ptrdiff_t>(i)) {
       missing.push_back(static_cast<int>(i));
-      missingGlyphs += s.last - s.first + 1;
     }
   }
-  if (2 * missingGlyphs > count && cache.Making() != TextPixelsCache::PieceMaking::kAll) {
-    std::stable_sort(missing.begin(), missing.end(), [&](int a, int b) {
-      return stretches[a].last - stretches[a].first < stretches[b].last - stretches[b].first;
-    });
-    int stroked = cache.Making() == TextPixelsCache::PieceMaking::kSome ? 0 : count;
-    for (const int i : missing) {
-      const Stretch& s = stretches[static_cast<std::size_t>(i)];
-      if (2 * stroked >= count) break;
-      MakePiece(context, cache, pen, font, glyphs + s.first, s.last - s.first + 1, background, keys[static_cast<std::size_t>(i)]);
-      stroked += s.last - s.first + 1;
-    }
-    return std::nullopt;
-  }
+  if (!missing.empty() && !cache.MakesPieces()) return std::nullopt;
   const int width = relative.right - relative.left, height = relative.bottom - relative.top;
   TextPixels text{relative.left, relative.top, width, height, background,
                   std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background)};

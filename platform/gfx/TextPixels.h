@@ -56,13 +56,11 @@ class TextPixelsCache {
   const TextPixels& Keep(const std::string& key, TextPixels pixels);
   std::size_t Size() const { return texts_.size(); }
 
-  // Which pieces a new text has made when some are missing. kSome: all of them when they are at
-  // most half its glyphs (the text is then put together), else up to that many for the texts after
-  // it (the text is stroked whole). kNone: none but in the first case (a drawing made once, as the
-  // first of a picture, does better without). kAll: all of them (every text put together that can be).
-  enum class PieceMaking { kNone, kSome, kAll };
-  PieceMaking Making() const { return making_; }
-  void SetMaking(PieceMaking making) { making_ = making; }
+  // Whether a new text whose pieces are not all kept has the missing ones stroked and is put
+  // together from them (costing about what stroking it whole costs, while later texts alike are
+  // copied); otherwise it is stroked whole, as suits a drawing made once.
+  bool MakesPieces() const { return makesPieces_; }
+  void SetMakesPieces(bool makes) { makesPieces_ = makes; }
 
   const TextPiece* FindPiece(const std::string& key) const;
   const TextPiece& KeepPiece(const std::string& key, TextPiece piece);
@@ -77,7 +75,7 @@ class TextPixelsCache {
  private:
   std::unordered_map<std::string, TextPixels> texts_;
   std::unordered_map<std::string, TextPiece> pieces_;
-  PieceMaking making_ = PieceMaking::kSome;
+  bool makesPieces_ = true;
   std::size_t textsPutTogether_ = 0;
   std::unordered_map<std::string, GlyphStrokeExtents> glyphs_;
 };

@@ -124,12 +124,9 @@ TEST(TextPixels, NewTextsPutTogetherFromPiecesAreTheStrokedPixels) {
   const struct {
     Rgb background;
     Rgb pen;
-    TextPixelsCache::PieceMaking making;
-  } looks[] = {{{130, 130, 130}, {240, 240, 240}, TextPixelsCache::PieceMaking::kSome},
-               {{10, 200, 30}, {55, 55, 55}, TextPixelsCache::PieceMaking::kAll}};
+  } looks[] = {{{130, 130, 130}, {240, 240, 240}}, {{10, 200, 30}, {55, 55, 55}}};
   for (const auto& look : looks) {
     TextPixelsCache cache;
-    cache.SetMaking(look.making);
     const Surface start = Filled(look.background);
     for (std::size_t i = 0; i < texts.size(); ++i) {
       const Point anchor = anchors[i % std::size(anchors)];
@@ -138,6 +135,17 @@ TEST(TextPixels, NewTextsPutTogetherFromPiecesAreTheStrokedPixels) {
     }
     EXPECT_GT(cache.TextsPutTogether(), close / 2);  // most of the close ones put together, not stroked whole
   }
+  // A cache that makes no pieces puts nothing together that it has no pieces for.
+  TextPixelsCache making, reusing;
+  reusing.SetMakesPieces(false);
+  const Surface start = Filled({130, 130, 130});
+  for (std::size_t i = 0; i < close; ++i) {
+    ExpectKeptTextsAsStroked(start, {{texts[i].c_str(), {12, 9}, {{240, 240, 240}}}}, making, texts[i]);
+    ExpectKeptTextsAsStroked(start, {{texts[i].c_str(), {12, 9}, {{240, 240, 240}}}}, reusing, texts[i]);
+  }
+  EXPECT_GT(making.TextsPutTogether(), close / 2);
+  EXPECT_EQ(reusing.TextsPutTogether(), 0u);
+  EXPECT_EQ(reusing.PieceCount(), 0u);
 }
 
 // Long straight slanted edges can make the rasteriser take a pixel row whole when a piece is alone
@@ -146,7 +154,6 @@ TEST(TextPixels, LargeTextsWithLongSlantedEdgesAreAsStroked) {
   const Font large{"Arial", 30};
   const Surface start = Filled({130, 130, 130});
   TextPixelsCache cache;  // one for all: "7/7" meets the pieces of "7/4" (digits advance alike)
-  cache.SetMaking(TextPixelsCache::PieceMaking::kAll);
   for (const char* text : {"V/A", "7/4", "7/7", "AVA", "-57.3"}) {
     for (const Point anchor : {Point{32, 2}, Point{31, 5}}) {
       Surface stroked(kWidth, kHeight), kept(kWidth, kHeight);
