@@ -430,7 +430,7 @@ struct Stretch {
 std::optional<TextPixels> ComposeFromPieces(cairo_t* context, TextPixelsCache& cache, const Pen& pen, const Font& font,
                                             const cairo_glyph_t* glyphs, int count, double originX, double originY,
                                             const Box& relative, std::uint32_t background) {
-  if (count < 2) return std::nullopt;
+  if (count < 2 || (!cache.MakesPieces() && cache.PieceCount() == 0)) return std::nullopt;
   const int x0 = static_cast<int>(originX), y0 = static_cast<int>(originY);
   std::vector<Box> reach(static_cast<std::size_t>(count));
   bool straight = true;
