@@ -263,7 +263,7 @@ struct PieceStroke {
 };
 
 // The glyphs (none for the probe alone) stroked over `background`, `box` being where they lie, in
-// one path with three probe lines left of the box: long slanted lines from above the box's rows to
+// one path with the probe lines left of the box (one per slope): long slanted lines from above the box's rows to
 // below them, apart from each other and from the glyphs (ProbesFor). The rasteriser either samples a pixel row
 // or takes it whole, and does the latter only when no edge starts or ends in the row and none
 // cross; the probes start and end outside the rows and cross nothing, so they leave that choice to
