@@ -75,18 +75,25 @@ void BM_GraphRedrawNewLevels(benchmark::State& state) {
     }
 }
 
-// A redraw after a design whose levels the graph has not drawn before, as typing new values makes
-// it: the level labels' pixels are not kept yet.
-void BM_GraphRedrawUnseenLevels(benchmark::State& state) {
-    Picture picture;
+// The plot geometries of `count` 243-tap low passes of the picture's size, their edges `step` Hz
+// apart from 1 kHz up: designs whose grid levels differ from each other.
+std::vector<vardex::controls::PlotGeometry> LowPassGeometries(const Picture& picture, int count, double step) {
     std::vector<vardex::controls::PlotGeometry> designs;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < count; ++i) {
         std::vector<double> taps(243);
-        vardex::design::IdealLowHigh(taps, 1, 2 * vardex::design::kPi * (1000.0 + 7.0 * i) / 48000.0);
+        vardex::design::IdealLowHigh(taps, 1, 2 * vardex::design::kPi * (1000.0 + step * i) / 48000.0);
         designs.push_back(vardex::controls::ComputePlotPoints(
             vardex::controls::ComputeMagnitudeDb(taps, picture.layout.plotWidth), picture.layout.plotWidth,
             picture.layout.plotHeight));
     }
+    return designs;
+}
+
+// A redraw after a design whose levels the graph has not drawn before, as typing new values makes
+// it: the level labels' pixels are not kept yet.
+void BM_GraphRedrawUnseenLevels(benchmark::State& state) {
+    Picture picture;
+    const std::vector<vardex::controls::PlotGeometry> designs = LowPassGeometries(picture, 200, 7.0);
     vardex::controls::PlotBackdrop backdrop;
     size_t next = 0;
     for (auto _ : state) {
@@ -112,14 +119,7 @@ void BM_GraphFirstDraw(benchmark::State& state) {
 // edits to new values makes them.
 void BM_GraphRedrawNeverSeenLabels(benchmark::State& state) {
     Picture picture;
-    std::vector<vardex::controls::PlotGeometry> designs;
-    for (int i = 0; i < 64; ++i) {
-        std::vector<double> taps(243);
-        vardex::design::IdealLowHigh(taps, 1, 2 * vardex::design::kPi * (1000.0 + 31.0 * i) / 48000.0);
-        designs.push_back(vardex::controls::ComputePlotPoints(
-            vardex::controls::ComputeMagnitudeDb(taps, picture.layout.plotWidth), picture.layout.plotWidth,
-            picture.layout.plotHeight));
-    }
+    const std::vector<vardex::controls::PlotGeometry> designs = LowPassGeometries(picture, 64, 31.0);
     size_t next = 0;
     double shift = 0;
     vardex::controls::PlotBackdrop backdrop;

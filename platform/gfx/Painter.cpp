@@ -89,13 +89,19 @@ bool OneColour(const Words& words, const Box& box, std::uint32_t* colour) {
 
 using GlyphArray = std::unique_ptr<cairo_glyph_t, decltype(&cairo_glyph_free)>;
 
+// The start of every key of the cache: the font's family and size.
+std::string FontKey(const Font& font) {
+  std::string key = font.family;
+  key += '\0';
+  key.append(reinterpret_cast<const char*>(&font.emSize), sizeof font.emSize);
+  return key;
+}
+
 // What the text's pixels depend on besides the whole-pixel position: the font, the pen, and each
 // glyph with its exact position from the whole-pixel origin.
 std::string KeyOf(const Font& font, Rgb pen, const cairo_glyph_t* glyphs, int count, double originX, double originY) {
-  std::string key = font.family;
-  key += '\0';
+  std::string key = FontKey(font);
   const auto append = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
-  append(font.emSize);
   append(pen);
   for (int i = 0; i < count; ++i) {
     append(glyphs[i].index);
@@ -176,9 +182,7 @@ bool OnlyStraightAcrossAndDown(cairo_t* context, const cairo_glyph_t& glyph) {
 // an outline (a space).
 std::optional<GlyphStrokeExtents> GlyphExtents(cairo_t* context, TextPixelsCache& cache, const Font& font,
                                                unsigned long index) {
-  std::string key = font.family;
-  key += '\0';
-  key.append(reinterpret_cast<const char*>(&font.emSize), sizeof font.emSize);
+  std::string key = FontKey(font);
   key.append(reinterpret_cast<const char*>(&index), sizeof index);
   const GlyphStrokeExtents* glyph = cache.FindGlyph(key);
   GlyphStrokeExtents measured;
@@ -198,8 +202,7 @@ std::optional<GlyphStrokeExtents> GlyphExtents(cairo_t* context, TextPixelsCache
 
 // The whole pixels a glyph's stroke may touch, in surface coordinates: its extents moved to its
 // place, one pixel wider on every side. Empty for a glyph without an outline.
-Box GlyphBox(cairo_t* context, TextPixelsCache& cache, const Font& font, const cairo_glyph_t& glyph) {
-  const std::optional<GlyphStrokeExtents> extents = GlyphExtents(context, cache, font, glyph.index);
+Box PlacedBox(const std::optional<GlyphStrokeExtents>& extents, const cairo_glyph_t& glyph) {
   if (!extents) return {};
   return {static_cast<int>(std::floor(extents->left + glyph.x)) - 1, static_cast<int>(std::floor(extents->top + glyph.y)) - 1,
           static_cast<int>(std::ceil(extents->right + glyph.x)) + 1,
@@ -376,9 +379,11 @@ std::string PieceKey(const Font& font, const Pen& pen, const cairo_glyph_t* glyp
 const TextPiece* MakePiece(cairo_t* context, TextPixelsCache& cache, const Pen& pen, const Font& font,
                            const cairo_glyph_t* glyphs, int count, std::uint32_t background, const std::string& key) {
   const double originX = std::floor(glyphs[0].x), originY = std::floor(glyphs[0].y);
+  std::vector<std::optional<GlyphStrokeExtents>> extentsOf(static_cast<std::size_t>(count));
   Box box;
   for (int i = 0; i < count; ++i) {
-    const Box glyph = GlyphBox(context, cache, font, glyphs[i]);
+    extentsOf[static_cast<std::size_t>(i)] = GlyphExtents(context, cache, font, glyphs[i].index);
+    const Box glyph = PlacedBox(extentsOf[static_cast<std::size_t>(i)], glyphs[i]);
     if (glyph.Empty()) continue;
     box = box.Empty() ? glyph
                       : Box{std::min(box.left, glyph.left), std::min(box.top, glyph.top), std::max(box.right, glyph.right),
@@ -388,7 +393,7 @@ const TextPiece* MakePiece(cairo_t* context, TextPixelsCache& cache, const Pen& 
   // boxes' margins, there are no edges.
   std::vector<bool> edgeRows(static_cast<std::size_t>(std::max(box.bottom - box.top, 0)), false);
   for (int i = 0; i < count; ++i) {
-    const std::optional<GlyphStrokeExtents> extents = GlyphExtents(context, cache, font, glyphs[i].index);
+    const std::optional<GlyphStrokeExtents>& extents = extentsOf[static_cast<std::size_t>(i)];
     if (!extents) continue;
     const int top = static_cast<int>(std::floor(extents->top + glyphs[i].y - 1.0 / 64));
     const int bottom = static_cast<int>(std::ceil(extents->bottom + glyphs[i].y + 1.0 / 64));
@@ -435,8 +440,8 @@ std::optional<TextPixels> ComposeFromPieces(cairo_t* context, TextPixelsCache& c
   std::vector<Box> reach(static_cast<std::size_t>(count));
   bool straight = true;
   for (int i = 0; i < count; ++i) {
-    reach[static_cast<std::size_t>(i)] = GlyphBox(context, cache, font, glyphs[i]);
     const std::optional<GlyphStrokeExtents> extents = GlyphExtents(context, cache, font, glyphs[i].index);
+    reach[static_cast<std::size_t>(i)] = PlacedBox(extents, glyphs[i]);
     straight = straight && (!extents || extents->straight);
   }
   if (straight) return std::nullopt;
@@ -462,21 +467,15 @@ std::optional<TextPixels> ComposeFromPieces(cairo_t* context, TextPixelsCache& c
     }
     column = end;
   }
-  // The pieces kept already, and the glyphs of those that are not.
+  // The pieces' keys; a piece kept but not exact, or one missing where the cache makes none, and
+  // the text is stroked whole.
   std::vector<std::string> keys(stretches.size());
-  std::vector<int> missing;
   for (std::size_t i = 0; i < stretches.size(); ++i) {
     const Stretch& s = stretches[i];
-    const bool again = i > 0 && stretches[i - 1].first == s.first && stretches[i - 1].last == s.last;
     keys[i] = PieceKey(font, pen, glyphs + s.first, s.last - s.first + 1, background);
     const TextPiece* kept = cache.FindPiece(keys[i]);
-    if (kept && !kept->exact) return std::nullopt;
-    if (!kept && !again && std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i), keys[i]) ==
-                               keys.begin() + static_cast<std::ptrdiff_t>(i)) {
-      missing.push_back(static_cast<int>(i));
-    }
+    if (kept ? !kept->exact : !cache.MakesPieces()) return std::nullopt;
   }
-  if (!missing.empty() && !cache.MakesPieces()) return std::nullopt;
   const int width = relative.right - relative.left, height = relative.bottom - relative.top;
   TextPixels text{relative.left, relative.top, width, height, background,
                   std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background)};

@@ -5,39 +5,42 @@
 #include <utility>
 
 namespace vardex::gfx {
+namespace {
 
-const TextPixels* TextPixelsCache::Find(const std::string& key) const {
-  const auto found = texts_.find(key);
-  return found == texts_.end() ? nullptr : &found->second;
+template <class Map>
+const typename Map::mapped_type* FindIn(const Map& map, const std::string& key) {
+  const auto found = map.find(key);
+  return found == map.end() ? nullptr : &found->second;
 }
+
+// Keeps `value` under `key`, the map cleared first when a new key would take it past `bound`.
+template <class Map>
+const typename Map::mapped_type& KeepIn(Map& map, std::size_t bound, const std::string& key,
+                                        typename Map::mapped_type value) {
+  if (map.size() >= bound && map.find(key) == map.end()) map.clear();
+  auto& kept = map[key];
+  kept = std::move(value);
+  return kept;
+}
+
+}  // namespace
+
+const TextPixels* TextPixelsCache::Find(const std::string& key) const { return FindIn(texts_, key); }
 
 const TextPixels& TextPixelsCache::Keep(const std::string& key, TextPixels pixels) {
-  if (texts_.size() >= kMaxTexts && texts_.find(key) == texts_.end()) texts_.clear();
-  TextPixels& kept = texts_[key];
-  kept = std::move(pixels);
-  return kept;
+  return KeepIn(texts_, kMaxTexts, key, std::move(pixels));
 }
 
-const TextPiece* TextPixelsCache::FindPiece(const std::string& key) const {
-  const auto found = pieces_.find(key);
-  return found == pieces_.end() ? nullptr : &found->second;
-}
+const TextPiece* TextPixelsCache::FindPiece(const std::string& key) const { return FindIn(pieces_, key); }
 
 const TextPiece& TextPixelsCache::KeepPiece(const std::string& key, TextPiece piece) {
-  if (pieces_.size() >= kMaxPieces && pieces_.find(key) == pieces_.end()) pieces_.clear();
-  TextPiece& kept = pieces_[key];
-  kept = std::move(piece);
-  return kept;
+  return KeepIn(pieces_, kMaxPieces, key, std::move(piece));
 }
 
-const GlyphStrokeExtents* TextPixelsCache::FindGlyph(const std::string& key) const {
-  const auto found = glyphs_.find(key);
-  return found == glyphs_.end() ? nullptr : &found->second;
-}
+const GlyphStrokeExtents* TextPixelsCache::FindGlyph(const std::string& key) const { return FindIn(glyphs_, key); }
 
 void TextPixelsCache::KeepGlyph(const std::string& key, const GlyphStrokeExtents& extents) {
-  if (glyphs_.size() >= kMaxGlyphs && glyphs_.find(key) == glyphs_.end()) glyphs_.clear();
-  glyphs_[key] = extents;
+  KeepIn(glyphs_, kMaxGlyphs, key, extents);
 }
 
 }  // namespace vardex::gfx
