@@ -23,6 +23,16 @@ int32_t CopyTaps(void* dst, const double* src, size_t taps) {
     return 1;
 }
 
+int32_t ClearShortTailThenCopyTaps(void* dst, const double* src, size_t taps, size_t total) {
+    auto* const bytes = static_cast<unsigned char*>(dst);
+    // At most eight vectors' worth, which WriteBytes writes without a loop (in this build's
+    // 16-byte stores: a vector's worth is two of them).
+    static_assert(kShortTail * sizeof(double) <= 8 * kVector);
+    WriteBytes(bytes + taps * sizeof(double), Zeros{}, (total - taps) * sizeof(double));
+    if (taps != 0) std::memcpy(bytes, src, taps * sizeof(double));
+    return 1;
+}
+
 int32_t CopyTapsThenClear(void* dst, const double* src, size_t taps, size_t total) {
     auto* const bytes = static_cast<unsigned char*>(dst);
     if (taps != 0) std::memcpy(bytes, src, taps * sizeof(double));

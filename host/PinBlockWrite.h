@@ -20,17 +20,23 @@ extern const bool kWriteBlocksWithAvx2;
 // so that the call can end in them.
 
 namespace detail {
-// The portable writer's two cases, each out of line and ending the call: a block of taps alone
-// ("PlayBuffer") keeps nothing across its one copy, and so saves no registers.
+// The portable writer's three cases, each out of line and ending the call: a block of taps alone
+// ("PlayBuffer") keeps nothing across its one copy, and so saves no registers. A tail of zeros
+// up to kShortTail doubles is cleared in the build's own stores (no loop) before the copy: the
+// library call it saves costs more than the stores at that size, and nothing is kept across the
+// copy. A longer tail takes the library's clear.
+constexpr size_t kShortTail = 32;
 int32_t CopyTaps(void* dst, const double* src, size_t taps);
+int32_t ClearShortTailThenCopyTaps(void* dst, const double* src, size_t taps, size_t total);
 int32_t CopyTapsThenClear(void* dst, const double* src, size_t taps, size_t total);
 }  // namespace detail
 
-// The C library's copy and clear, which take the processor's widest stores: for a processor
-// without AVX2, and wherever VARDEX_KERNEL says "portable". The choice of case is made inline, so
-// that the call goes straight to the one it takes.
+// The C library's copy and clear, which take the processor's widest stores (short tails of zeros
+// excepted): for a processor without AVX2, and wherever VARDEX_KERNEL says "portable". The choice
+// of case is made inline, so that the call goes straight to the one it takes.
 [[gnu::always_inline]] inline int32_t WriteBlockPortable(void* dst, const double* src, size_t taps, size_t total) {
     if (taps == total) return detail::CopyTaps(dst, src, taps);
+    if (total - taps <= detail::kShortTail) return detail::ClearShortTailThenCopyTaps(dst, src, taps, total);
     return detail::CopyTapsThenClear(dst, src, taps, total);
 }
 

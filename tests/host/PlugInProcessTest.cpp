@@ -118,6 +118,8 @@ TEST(Process, LongPinsCarryExactlyTheirTaps) {
         {VarLen | SampleFormat64, 64, 40, 64, 41, 41, 0, 0},
         {VarLen | SampleFormat64, 7, 255, 255, 100, 100, 100, 100},
         {VarLen | SampleFormat64, 7, 300, 300, 150, 150, 150, 150},
+        {VarLen | SampleFormat64, 7, 300, 255, 100, 100, 100, 100},
+        {VarLen | SampleFormat64, 7, 40, 255, 40, 40, 40, 40},
         {VarLen | SampleFormat64, 7, 300, 300, 150, 301, 0, 0},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // is one whole design or silence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -27,13 +28,21 @@ constexpr int kBypass = 6008;
 std::string PluginPath() { return BuiltFile("libvardex.so"); }
 
 // A block is silence, or the taps of one design (odd count, symmetric to the
-// bit, as every linear-phase low pass is) followed by zeros.
+// bit, as every linear-phase low pass is) followed by zeros to the pin's end.
 struct BlockChecker {
     std::atomic<long> designs{0}, silent{0}, broken{0};
 
     void Check(const PinBuffer& pin) {
         const auto* x = static_cast<const double*>(pin.data);
         const int32_t size = (pin.flags & VarLen) ? pin.count : pin.capacity;
+        if (x != nullptr && (pin.flags & VarLen)) {
+            for (int32_t i = std::max(size, 0); i < pin.capacity; ++i) {
+                if (x[i] != 0.0) {
+                    ++broken;
+                    return;
+                }
+            }
+        }
         if (x == nullptr || size <= 0) {
             ++silent;
             return;
