@@ -20,6 +20,11 @@ def rows(paths):
                 yield b
 
 
+def ratio_text(x):
+    """Three decimals, or three figures where three decimals would read 0.000 (a peer time scaled up)."""
+    return f"{x:.3f}" if x >= 0.001 else f"{x:.2e}"
+
+
 def main():
     found = list(rows(sys.argv[1:]))
     if not found:
@@ -29,7 +34,7 @@ def main():
     print(f"\n{'comparison (ours vs peer)':<{width}}  {'ratio':>7}  {'spread (p10..p90)':>17}  {'ours':>12}  {'peer':>12}")
     for r in found:
         name = r["name"].split("/iterations")[0]
-        print(f"{name:<{width}}  {r['ratio']:7.3f}  {r['ratio_lo']:7.3f}..{r['ratio_hi']:<7.3f}"
+        print(f"{name:<{width}}  {ratio_text(r['ratio']):>7}  {ratio_text(r['ratio_lo']):>7}..{ratio_text(r['ratio_hi']):<7}"
               f"  {r['ours_us']:10.2f}us  {r['peer_us']:10.2f}us")
 
 
