@@ -2,7 +2,12 @@
 #include "hostapp/serve/PictureRuns.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -29,41 +34,6 @@ struct BytePixels {
     }
 };
 
-// Opaque ARGB32 words as grey (kChannels 1) or RGB bytes: equal words are equal bytes.
-template <size_t kChannels>
-struct WordPixels {
-    const uint32_t* words;
-
-    bool Same(size_t a, size_t b) const { return words[a] == words[b]; }
-    // The end of the run of pixel `start` (at most `limit`), eight words at a time while they match.
-    size_t RunEnd(size_t start, size_t limit) const {
-        const uint32_t word = words[start];
-        size_t end = start + 1;
-        for (; end + 8 <= limit; end += 8) {
-            uint32_t differ = 0;
-            for (size_t k = 0; k < 8; ++k) differ |= words[end + k] ^ word;
-            if (differ != 0) break;
-        }
-        while (end < limit && words[end] == word) ++end;
-        return end;
-    }
-    void Append(std::string& packed, size_t start, size_t count) const {
-        const size_t at = packed.size();
-        packed.resize(at + count * kChannels);
-        char* out = packed.data() + at;
-        for (size_t i = start; i < start + count; ++i) {
-            const uint32_t word = words[i];
-            if constexpr (kChannels == 1) {
-                *out++ = static_cast<char>(word & 0xFF);
-            } else {
-                *out++ = static_cast<char>((word >> 16) & 0xFF);
-                *out++ = static_cast<char>((word >> 8) & 0xFF);
-                *out++ = static_cast<char>(word & 0xFF);
-            }
-        }
-    }
-};
-
 template <typename Pixels>
 std::string Pack(const Pixels& pixels, size_t n, size_t reserve) {
     std::string packed;
@@ -86,11 +56,7 @@ std::string Pack(const Pixels& pixels, size_t n, size_t reserve) {
             continue;
         }
         size_t run = kShortestRun;
-        if constexpr (requires { pixels.RunEnd(i, n); }) {
-            run = pixels.RunEnd(i, std::min(n, i + kLongestRun)) - i;
-        } else {
-            while (i + run < n && run < kLongestRun && pixels.Same(i + run, i)) ++run;
-        }
+        while (i + run < n && run < kLongestRun && pixels.Same(i + run, i)) ++run;
         flushLiterals(i);
         packed += static_cast<char>(run + 126);
         pixels.Append(packed, i, 1);
@@ -106,6 +72,129 @@ std::string PackBytes(std::string_view bytes, size_t channels) {
     return Pack(BytePixels<kChannels>{bytes.data(), channels}, bytes.size() / channels, bytes.size() / 4 + 16);
 }
 
+// Opaque ARGB32 words as grey (kChannels 1: the low byte) or RGB bytes: equal words are equal
+// bytes, so the groups are found on the words and only the pixels written go to bytes.
+
+// The first start of a run of three equal words at `from` or after it, else n. Eight starts at a
+// time while they have their words: most of a picture is long runs and short stretches between.
+size_t NextRunStart(const uint32_t* words, size_t from, size_t n) {
+    size_t start = from;
+#if defined(__SSE2__)
+    for (; start + 10 <= n; start += 8) {
+        const auto at = [&](size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + start + k)); };
+        const __m128i low = _mm_and_si128(_mm_cmpeq_epi32(at(0), at(1)), _mm_cmpeq_epi32(at(1), at(2)));
+        const __m128i high = _mm_and_si128(_mm_cmpeq_epi32(at(4), at(5)), _mm_cmpeq_epi32(at(5), at(6)));
+        const auto starts = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(low)) |
+                                                  (_mm_movemask_ps(_mm_castsi128_ps(high)) << 4));
+        if (starts != 0) return start + static_cast<size_t>(std::countr_zero(starts));
+    }
+#else
+    for (; start + 10 <= n; start += 8) {
+        uint32_t starts = 0;
+        for (uint32_t k = 0; k < 8; ++k) {
+            const bool run = (words[start + k] == words[start + k + 1]) & (words[start + k + 1] == words[start + k + 2]);
+            starts |= static_cast<uint32_t>(run) << k;
+        }
+        if (starts != 0) return start + static_cast<size_t>(std::countr_zero(starts));
+    }
+#endif
+    for (; start + 2 < n; ++start) {
+        if (words[start] == words[start + 1] && words[start + 1] == words[start + 2]) return start;
+    }
+    return n;
+}
+
+// The end of the run that starts at `start` (at most `limit`), eight words at a time while they have
+// their words.
+size_t RunEnd(const uint32_t* words, size_t start, size_t limit) {
+    const uint32_t word = words[start];
+    size_t end = start + 1;
+#if defined(__SSE2__)
+    const __m128i same = _mm_set1_epi32(static_cast<int>(word));
+    for (; end + 8 <= limit; end += 8) {
+        const auto at = [&](size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + end + k)); };
+        const auto equal = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(at(0), same))) |
+                                                 (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(at(4), same))) << 4));
+        if (equal != 0xFF) return end + static_cast<size_t>(std::countr_one(equal));
+    }
+#else
+    for (; end + 8 <= limit; end += 8) {
+        uint32_t differ = 0;
+        for (size_t k = 0; k < 8; ++k) differ |= words[end + k] ^ word;
+        if (differ != 0) break;
+    }
+#endif
+    while (end < limit && words[end] == word) ++end;
+    return end;
+}
+
+// Bits that are set when a word is not opaque, or (kChannels 1) not grey: red, green and blue unequal.
+template <size_t kChannels>
+uint32_t Unfit(uint32_t word) {
+    const uint32_t notOpaque = ~word >> 24;
+    if constexpr (kChannels == 1) return notOpaque | ((((word >> 16) ^ word) | ((word >> 8) ^ word)) & 0xFF);
+    return notOpaque;
+}
+
+// Writes the pixels' bytes; returns the Unfit bits of them all.
+template <size_t kChannels>
+uint32_t PutPixels(char*& out, const uint32_t* words, size_t count) {
+    uint32_t unfit = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t word = words[i];
+        unfit |= Unfit<kChannels>(word);
+        if constexpr (kChannels == 1) {
+            out[i] = static_cast<char>(word & 0xFF);
+        } else {
+            out[3 * i] = static_cast<char>((word >> 16) & 0xFF);
+            out[3 * i + 1] = static_cast<char>((word >> 8) & 0xFF);
+            out[3 * i + 2] = static_cast<char>(word & 0xFF);
+        }
+    }
+    out += count * kChannels;
+    return unfit;
+}
+
+// The groups of PackRuns for the words' bytes, appended to `packed` through one sizing: a group
+// never takes more bytes than its pixels do, but for the lead of each stretch of literals, which a
+// following run pays back (its pixel and lead take at most two of its three pixels' bytes) unless
+// the stretch ends the picture or is cut at the longest group. Every pixel written is looked at
+// (the others equal one written): with kStopUnfit, a pixel that does not fit the channels ends it,
+// `packed` as it was, and false comes back.
+template <size_t kChannels, bool kStopUnfit>
+bool PackWords(const uint32_t* words, size_t n, std::string& packed) {
+    const size_t at = packed.size();
+    packed.resize(at + n * kChannels + n / kMaxLiterals + 1);
+    char* const first = packed.data() + at;
+    char* out = first;
+    uint32_t unfit = 0;
+    const auto putLiterals = [&](size_t from, size_t end) {
+        while (from < end) {
+            const size_t count = std::min(kMaxLiterals, end - from);
+            *out++ = static_cast<char>(count - 1);
+            unfit |= PutPixels<kChannels>(out, words + from, count);
+            from += count;
+        }
+    };
+    size_t literalStart = 0;
+    for (;;) {
+        const size_t start = NextRunStart(words, literalStart, n);
+        putLiterals(literalStart, start);
+        if (start == n) break;
+        const size_t end = RunEnd(words, start, std::min(n, start + kLongestRun));
+        *out++ = static_cast<char>(end - start + 126);
+        unfit |= PutPixels<kChannels>(out, words + start, 1);
+        if (kStopUnfit && unfit != 0) break;
+        literalStart = end;
+    }
+    if (kStopUnfit && unfit != 0) {
+        packed.resize(at);
+        return false;
+    }
+    packed.resize(at + static_cast<size_t>(out - first));
+    return true;
+}
+
 }  // namespace
 
 std::string PackRuns(std::string_view bytes, size_t channels) {
@@ -119,10 +208,24 @@ std::string PackRuns(std::string_view bytes, size_t channels) {
 }
 
 std::string PackOpaqueRuns(std::span<const uint32_t> words, size_t channels) {
-    const size_t reserve = words.size() * channels / 4 + 16;
+    std::string packed;
     switch (channels) {
-    case 1: return Pack(WordPixels<1>{words.data()}, words.size(), reserve);
-    case 3: return Pack(WordPixels<3>{words.data()}, words.size(), reserve);
-    default: return {};
+    case 1: PackWords<1, false>(words.data(), words.size(), packed); break;
+    case 3: PackWords<3, false>(words.data(), words.size(), packed); break;
+    default: break;
     }
+    return packed;
+}
+
+PictureRuns PackOpaquePicture(std::span<const uint32_t> words) {
+    PictureRuns picture;
+    if (words.empty()) return picture;
+    if (PackWords<1, true>(words.data(), words.size(), picture.groups)) {
+        picture.channels = 1;
+    } else if (PackWords<3, true>(words.data(), words.size(), picture.groups)) {
+        picture.channels = 3;
+    } else {
+        picture.channels = 4;
+    }
+    return picture;
 }

@@ -19,3 +19,12 @@ std::string PackRuns(std::string_view bytes, size_t channels);
 // blue being equal) or 3 (red, green, blue), as PackRuns gives for those channels' bytes, without
 // making the bytes first. Other channel counts give no groups.
 std::string PackOpaqueRuns(std::span<const uint32_t> words, size_t channels);
+// A picture of ARGB32 words (rows packed) in the channels PixelChannels takes for it, with the
+// groups PackOpaqueRuns gives in them, found in one pass over the words rather than two: channels
+// 1 (grey) or 3 (RGB) when every pixel is opaque; 4, without groups, when one is not (such a
+// picture goes as PackRuns of PackPixels's straight RGBA bytes); 0 for no words.
+struct PictureRuns {
+    size_t channels = 0;
+    std::string groups;
+};
+PictureRuns PackOpaquePicture(std::span<const uint32_t> words);

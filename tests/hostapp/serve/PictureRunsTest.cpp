@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -91,6 +92,63 @@ TEST(PackRuns, GivesThePictureBackThroughTheReader) {
         EXPECT_EQ(Unpack(packed, channels), picture) << channels << " channels";
         EXPECT_LT(packed.size(), picture.size() / 2) << channels << " channels";
     }
+}
+
+// Runs of two and three at every place in pictures of 2 to 26 words (a run of three is found
+// among eight starts at a time while their words are there, then one by one up to the end).
+TEST(PackOpaqueRuns, FindsRunsAtEveryPlace) {
+    const auto grey = [](uint32_t v) { return 0xFF000000u | v * 0x010101u; };
+    for (size_t n = 2; n <= 26; ++n) {
+        for (size_t length : {2u, 3u}) {
+            for (size_t start = 0; start + length <= n; ++start) {
+                std::vector<uint32_t> words(n);
+                for (size_t i = 0; i < n; ++i) words[i] = grey(static_cast<uint32_t>(i + 1));
+                for (size_t i = start; i < start + length; ++i) words[i] = grey(200);
+                const vardex::gfx::PackedPixels bytes = vardex::gfx::PackPixels(words.data(), static_cast<int>(n), 1, static_cast<int>(n) * 4);
+                ASSERT_EQ(bytes.channels, 1);
+                EXPECT_EQ(PackOpaqueRuns(words, 1), PackRuns(bytes.bytes, 1)) << n << " words, a run of " << length << " at " << start;
+            }
+        }
+    }
+}
+
+// The channels of PixelChannels and the groups of PackOpaqueRuns in them, whether the pixel that
+// decides the channels stands alone among literals, leads a run or leads the last group.
+TEST(PackOpaquePicture, TakesTheChannelsAndGroupsOfTheTwoPasses) {
+    const auto grey = [](uint32_t v) { return 0xFF000000u | v * 0x010101u; };
+    const uint32_t colour = 0xFF102030u;
+    const uint32_t seeThrough = 0x80404040u;
+    const uint32_t redLikeBlue = 0xFF070007u;  // only green differs
+    std::vector<uint32_t> base;
+    for (uint32_t i = 0; i < 40; ++i) base.insert(base.end(), i % 5 + 1, grey(i * 6));
+    struct Case {
+        const char* what;
+        size_t at;  // where `pixel` goes (SIZE_MAX: nowhere)
+        size_t length;
+        uint32_t pixel;
+    };
+    const Case cases[] = {
+        {"grey", SIZE_MAX, 0, 0},
+        {"a colour among literals", 1, 1, colour},
+        {"a colour leading a run", 30, 9, colour},
+        {"a colour leading the last run", base.size() - 4, 4, colour},
+        {"green apart from red and blue", 50, 1, redLikeBlue},
+        {"a colour and one not opaque", 3, 1, colour},
+        {"one not opaque among literals", 7, 1, seeThrough},
+        {"one not opaque leading a run", 60, 5, seeThrough},
+        {"one not opaque at the end", base.size() - 1, 1, seeThrough},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> words = base;
+        if (c.at != SIZE_MAX) std::fill_n(words.begin() + static_cast<ptrdiff_t>(c.at), c.length, c.pixel);
+        if (std::string(c.what) == "a colour and one not opaque") words[90] = seeThrough;
+        const int width = static_cast<int>(words.size());
+        const int channels = vardex::gfx::PixelChannels(words.data(), width, 1, width * 4);
+        const PictureRuns picture = PackOpaquePicture(words);
+        EXPECT_EQ(picture.channels, static_cast<size_t>(channels)) << c.what;
+        EXPECT_EQ(picture.groups, channels == 4 ? "" : PackOpaqueRuns(words, static_cast<size_t>(channels))) << c.what;
+    }
+    EXPECT_EQ(PackOpaquePicture({}).channels, 0u);
 }
 
 // Grey and coloured pictures with runs of every length around the group limits (1 to 3, 128 to 130,
