@@ -1,5 +1,5 @@
 // StatePublisher: waits for a change of version, builds the state once, broadcasts it; a new
-// picture goes out as soon as the window system has it.
+// picture goes out from the thread that painted it, as soon as the window system has it.
 #include "hostapp/serve/StatePublisher.h"
 
 #include <chrono>
@@ -23,12 +23,21 @@ constexpr auto kOutputPeriod = std::chrono::milliseconds(200);
 }  // namespace
 
 StatePublisher::StatePublisher(ServeSession& session, WebApi& api, WebServer& server)
-    : m_session(session), m_api(api), m_server(server), m_thread([this] { Run(); }), m_pictures([this] { PushPictures(); }) {}
+    : m_session(session), m_api(api), m_server(server) {
+    m_listener.onPixels = &StatePublisher::OnPixels;
+    m_listener.context = this;
+    SetWindowPixelsListener(&m_listener);
+    m_listening = true;
+    m_thread = std::thread([this] { Run(); });
+}
 
 void StatePublisher::Stop() {
+    if (m_listening) {
+        SetWindowPixelsListener(nullptr);
+        m_listening = false;
+    }
     m_stop = true;
     if (m_thread.joinable()) m_thread.join();
-    if (m_pictures.joinable()) m_pictures.join();
 }
 
 void StatePublisher::PushNewPicture() {
@@ -38,16 +47,25 @@ void StatePublisher::PushNewPicture() {
 }
 
 // A picture painted while the dialog handles an input goes out at once, not after the rest of
-// the input: the state that names it still comes after it.
-void StatePublisher::PushPictures() {
-    uint64_t seen = GetWindowSystemVersion();
-    while (!m_stop.load()) {
-        const uint64_t version = WaitForWindowSystemChange(seen, kSliceMs);
-        if (m_stop.load()) break;
-        if (version == seen) continue;
-        seen = version;
-        if (m_server.PageCount() > 0) PushNewPicture();
-    }
+// the input: the state that names it still comes after it. The painting thread packs it from the
+// pixels it has just drawn (no wake of another thread, no copy); only a newer version than the
+// last one sent goes out, so a picture the state thread sent meanwhile is not sent again or
+// followed by an older one.
+void StatePublisher::OnPixels(void* context, const WindowPixelsView& pixels) {
+    auto* self = static_cast<StatePublisher*>(context);
+    if (self->m_stop.load() || self->m_server.PageCount() == 0 || pixels.hwnd != self->m_api.GraphWindow()) return;
+    std::lock_guard lock(self->m_pictureMutex);
+    if (pixels.version <= self->m_pictureSeen) return;
+    // What SetWindowPixels read: every row but the last in full, of the last its pixels.
+    const size_t words = pixels.height > 0 && pixels.width > 0
+                             ? static_cast<size_t>(pixels.strideBytes / 4) * static_cast<size_t>(pixels.height - 1) +
+                                   static_cast<size_t>(pixels.width)
+                             : 0;
+    std::string picture = self->m_api.PictureMessage(pixels.hwnd, pixels.version, static_cast<const uint32_t*>(pixels.data),
+                                                     pixels.width, pixels.height, pixels.strideBytes, words);
+    if (picture.empty()) return;
+    self->m_pictureSeen = pixels.version;
+    self->m_server.Broadcast(std::move(picture), "graph", true);
 }
 
 void StatePublisher::Run() {

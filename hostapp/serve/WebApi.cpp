@@ -404,25 +404,43 @@ std::string WebApi::HandleMessage(const std::string& text) {
 std::string WebApi::StateMessage() const { return "{\"type\":\"state\",\"body\":" + State().body + "}"; }
 
 std::string WebApi::GraphMessage(uint64_t& seen) const {
-    HWND window = GetDlgItem(m_session.Dialog(), dialog_controls::kGraph);
+    const HWND window = GraphWindow();
+    // Most looks find the picture sent already: its version tells before anything is copied.
+    if (window == nullptr || GetWindowPixelsVersion(window) == seen) return {};
     WindowPixels pixels;
-    if (window == nullptr || !GetWindowPixels(window, &pixels) || pixels.version == seen) return {};
-    const size_t count = static_cast<size_t>(std::max(pixels.width, 0)) * static_cast<size_t>(std::max(pixels.height, 0));
-    if (count == 0 || pixels.argb.size() < count) return {};
-    const int channels = vardex::gfx::PixelChannels(pixels.argb.data(), pixels.width, pixels.height, pixels.width * 4);
-    if (channels == 0) return {};
-    // Opaque pixels go straight from their words into the groups.
-    const std::string runs = channels == 4 ? PackRuns(PackedWindowPixels(pixels).bytes, 4)
-                                           : PackOpaqueRuns(std::span(pixels.argb.data(), count), static_cast<size_t>(channels));
-    seen = pixels.version;
-    const std::string head = json{{"type", "graph"},         {"h", HandleText(window)}, {"v", pixels.version},
-                                  {"width", pixels.width},   {"height", pixels.height},
-                                  {"channels", channels}}.dump();
+    if (!GetWindowPixels(window, &pixels) || pixels.version == seen) return {};
+    std::string message = PictureMessage(window, pixels.version, pixels.argb.data(), pixels.width, pixels.height,
+                                         pixels.width * 4, pixels.argb.size());
+    if (!message.empty()) seen = pixels.version;
+    return message;
+}
+
+HWND WebApi::GraphWindow() const { return GetDlgItem(m_session.Dialog(), dialog_controls::kGraph); }
+
+std::string WebApi::PictureMessage(HWND window, uint64_t version, const uint32_t* argb, int width, int height,
+                                   int strideBytes, size_t words) const {
+    if (width <= 0 || height <= 0 || strideBytes < int64_t{width} * 4) return {};
+    const size_t rowWords = static_cast<size_t>(strideBytes) / 4;
+    if (strideBytes % 4 != 0 || words < rowWords * static_cast<size_t>(height - 1) + static_cast<size_t>(width)) return {};
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<uint32_t> rows;
+    if (rowWords != static_cast<size_t>(width)) {
+        rows.resize(count);
+        for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
+            std::copy_n(argb + y * rowWords, width, rows.begin() + static_cast<ptrdiff_t>(y * static_cast<size_t>(width)));
+        }
+    }
+    // Opaque pixels go straight from their words into the groups, found with the channels.
+    PictureRuns runs = PackOpaquePicture(rows.empty() ? std::span(argb, count) : std::span<const uint32_t>(rows));
+    if (runs.channels == 4) runs.groups = PackRuns(vardex::gfx::PackPixels(argb, width, height, strideBytes).bytes, 4);
+    if (runs.channels == 0) return {};
+    const std::string head = json{{"type", "graph"},  {"h", HandleText(window)}, {"v", version},
+                                  {"width", width},   {"height", height},        {"channels", runs.channels}}.dump();
     std::string message;
-    message.reserve(4 + head.size() + runs.size());
+    message.reserve(4 + head.size() + runs.groups.size());
     for (int shift = 0; shift < 32; shift += 8) message += static_cast<char>((head.size() >> shift) & 0xFF);
     message += head;
-    message += runs;
+    message += runs.groups;
     return message;
 }
 

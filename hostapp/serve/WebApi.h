@@ -30,11 +30,15 @@
 // Any thread; several requests may be handled at once.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/window/Types.h"
 
 class AnalysisRoutes;
 class QuantisationRoutes;
@@ -72,6 +76,12 @@ public:
     // bytes) in PackRuns's groups, which a page paints from without decoding a PNG. A
     // page shows a picture pushed before the state that names its version without asking for it.
     std::string GraphMessage(uint64_t& seen) const;
+    // The same message for pixels at hand (ARGB32 words, rows strideBytes apart, `words` of them
+    // readable) of version `version` of `window`; empty when they make no picture.
+    std::string PictureMessage(HWND window, uint64_t version, const uint32_t* argb, int width, int height,
+                               int strideBytes, size_t words) const;
+    // The dialog's graph, whose pictures are pushed; null when it has none.
+    HWND GraphWindow() const;
 
 private:
     WebResponse Route(const WebRequest& request);

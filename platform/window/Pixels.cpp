@@ -1,6 +1,7 @@
 // Custom windows' pixel buffers: the block copy in, and copies out.
 #include "platform/window/Pixels.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -19,6 +20,8 @@ void CopyRows(uint32_t* to, int width, int height, int strideBytes, const void* 
     }
 }
 
+std::atomic<const WindowPixelsListener*> g_listener{nullptr};
+
 }  // namespace
 
 BOOL SetWindowPixels(HWND hwnd, int width, int height, int strideBytes, const void* data) {
@@ -26,7 +29,8 @@ BOOL SetWindowPixels(HWND hwnd, int width, int height, int strideBytes, const vo
     if (width < 0 || height < 0 || int64_t{strideBytes} < int64_t{width} * 4 || (!data && pixels > 0)) return FALSE;
     // A window that keeps its size is painted into the buffer it has: no fresh pages to clear and
     // fault in for every picture.
-    return ChangeWindow(hwnd, [&](WindowRecord& r) {
+    uint64_t version = 0;
+    const bool set = ChangeWindow(hwnd, [&](WindowRecord& r) {
         if (!r.pixels || r.pixels->width != width || r.pixels->height != height) {
             PixelBuffer buffer;
             buffer.width = width;
@@ -35,9 +39,20 @@ BOOL SetWindowPixels(HWND hwnd, int width, int height, int strideBytes, const vo
             r.pixels = std::move(buffer);
         }
         CopyRows(r.pixels->argb.data(), width, height, strideBytes, data);
-        r.pixels->version = TheStore().version + 1;
-    }) ? TRUE : FALSE;
+        version = r.pixels->version = TheStore().version + 1;
+    });
+    if (!set) return FALSE;
+    if (const WindowPixelsListener* listener = g_listener.load(std::memory_order_acquire); listener && listener->onPixels) {
+        listener->onPixels(listener->context, WindowPixelsView{hwnd, version, width, height, strideBytes, data});
+    }
+    return TRUE;
 }
+
+uint64_t GetWindowPixelsVersion(HWND hwnd) {
+    return ReadWindow(hwnd, uint64_t{0}, [](WindowRecord& r) { return r.pixels ? r.pixels->version : uint64_t{0}; });
+}
+
+void SetWindowPixelsListener(const WindowPixelsListener* listener) { g_listener.store(listener, std::memory_order_release); }
 
 BOOL GetWindowPixels(HWND hwnd, WindowPixels* out) {
     if (!out) return FALSE;

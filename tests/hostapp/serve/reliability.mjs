@@ -341,4 +341,37 @@ describe('vardex-host serve pushes an edit', () => {
       }
     });
   });
+
+  it('edits in a row: each new picture goes out once, in the order painted, the last the one the last state names', async () => {
+    await withServer(async (server) => {
+      const { decodePng } = await import('../../browser/png.mjs');
+      const page = await openPage(server);
+      try {
+        page.messages.length = 0;
+        // Edits sent without waiting for each other: one input at a time, each painting a picture.
+        const replies = [];
+        for (let i = 0; i < 6; i++) {
+          replies.push(page.request(10 + 2 * i, '/api/input', { action: 'setText', id: 6007, text: String(3000 + (i % 2)) }));
+          replies.push(page.request(11 + 2 * i, '/api/input', { action: 'key', id: 6007, key: 'Enter' }));
+        }
+        const answers = await Promise.all(replies);
+        for (const answer of answers) assert.equal(answer.status, 200);
+        const named = graphVersion(answers.at(-1).body.dialog);
+        const isNaming = (m) => m.type === 'state' && graphVersion(m.body.dialog) === named;
+        for (let waited = 0; !page.messages.some(isNaming) && waited < 10000; waited += 10) await sleep(10);
+        await sleep(200);  // anything sent late
+        const versions = page.messages.filter((m) => m.type === 'graph').map((m) => m.v);
+        assert.ok(versions.length >= 6, `a picture for each edit: ${versions}`);
+        for (let i = 1; i < versions.length; i++) assert.ok(versions[i] > versions[i - 1], `pictures in order, once each: ${versions}`);
+        assert.equal(versions.at(-1), named, 'the last picture is the one the last answer names');
+        const states = page.messages.filter((m) => m.type === 'state');
+        assert.equal(graphVersion(states.at(-1).body.dialog), named, 'the last state names the last picture');
+        const last = page.messages.filter((m) => m.type === 'graph').at(-1);
+        const served = decodePng(Buffer.from(await (await fetch(`${server.origin}/api/graph.png?token=${server.token}`)).arrayBuffer()));
+        assert.ok(unpackPicture(last).equals(served.rgba), 'the last pushed pixels are the served picture');
+      } finally {
+        page.close();
+      }
+    });
+  });
 });

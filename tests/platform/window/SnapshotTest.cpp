@@ -1,6 +1,8 @@
 // Snapshots of a window tree (every field, pixel geometry), custom windows' pixels, and the version.
 #include <cstring>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "tests/platform/window/WindowFixture.h"
 
@@ -146,6 +148,59 @@ TEST_F(SnapshotTest, PixelsAreCopiedPackedFromAStridedSurface) {
     EXPECT_EQ(third.height, 1);
     EXPECT_EQ(third.argb, (std::vector<uint32_t>{0xFF828282u, 0xFF010203u, 0xDEADBEEFu}));
     EXPECT_GT(third.version, second.version);
+}
+
+// The listener sees each picture once, on the thread that set it, with the version the window
+// then gives and the caller's own pixels; it may read the window system; a refused picture and a
+// picture set after the listener is cleared are not shown to it.
+TEST_F(SnapshotTest, APixelsListenerSeesEachPictureOnTheSettingThread) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &DefWindowProc;
+    wc.lpszClassName = "ListenedWindow";
+    RegisterClass(&wc);
+    HWND custom = Child("ListenedWindow", "", 0, 77, RECT{0, 0, 40, 20});
+    HWND edit = Child(WC_EDIT, "", 0, 78);
+    struct Seen {
+        std::thread::id thread;
+        HWND hwnd;
+        uint64_t version;
+        uint64_t versionRead;  // GetWindowPixelsVersion from within the call
+        const void* data;
+        int width, height, strideBytes;
+    };
+    std::vector<Seen> seen;
+    WindowPixelsListener listener;
+    listener.context = &seen;
+    listener.onPixels = [](void* context, const WindowPixelsView& pixels) {
+        static_cast<std::vector<Seen>*>(context)->push_back({std::this_thread::get_id(), pixels.hwnd, pixels.version,
+                                                             GetWindowPixelsVersion(pixels.hwnd), pixels.data,
+                                                             pixels.width, pixels.height, pixels.strideBytes});
+    };
+    SetWindowPixelsListener(&listener);
+    uint32_t first[2][3] = {{1u, 2u, 0u}, {3u, 4u, 0u}};
+    uint32_t second[1] = {5u};
+    ASSERT_TRUE(SetWindowPixels(custom, 2, 2, sizeof first[0], first));
+    EXPECT_FALSE(SetWindowPixels(edit, 2, 1, 4, second));  // refused: not shown
+    std::thread other([&] { SetWindowPixels(custom, 1, 1, 4, second); });
+    other.join();
+    const uint64_t shownLast = GetWindowPixelsVersion(custom);
+    SetWindowPixelsListener(nullptr);
+    ASSERT_TRUE(SetWindowPixels(custom, 1, 1, 4, second));
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].thread, std::this_thread::get_id());
+    EXPECT_NE(seen[1].thread, std::this_thread::get_id());
+    EXPECT_EQ(seen[0].hwnd, custom);
+    EXPECT_EQ(seen[0].data, static_cast<const void*>(first));
+    EXPECT_EQ(seen[0].width, 2);
+    EXPECT_EQ(seen[0].height, 2);
+    EXPECT_EQ(seen[0].strideBytes, static_cast<int>(sizeof first[0]));
+    EXPECT_EQ(seen[1].data, static_cast<const void*>(second));
+    for (const Seen& s : seen) EXPECT_EQ(s.version, s.versionRead);
+    EXPECT_GT(seen[1].version, seen[0].version);
+    EXPECT_EQ(seen[1].version, shownLast);
+    EXPECT_GT(GetWindowPixelsVersion(custom), shownLast);
+    EXPECT_EQ(GetWindowPixelsVersion(edit), 0u);
 }
 
 TEST_F(SnapshotTest, BadPixelRequestsAreRefused) {
