@@ -122,11 +122,39 @@ function pixelWord(bytes, at, channels) {
 // The words of the 256 greys, looked up rather than put together pixel by pixel.
 const greyWords = Uint32Array.from({ length: 256 }, (_, grey) => pixelWord([grey], 0, 1));
 
+// Grey groups, the graph's usual picture, in a loop of their own: no channel tests per group, and
+// the groups' bounds checked once at the end (stores past the words are dropped, reads past the
+// groups give undefined; either leaves the counts off their ends). True when they fill the words exactly.
+function fillGrey(packed, words) {
+  const end = packed.length;
+  let at = 0;
+  let written = 0;
+  while (at < end) {
+    const lead = packed[at++];
+    if (lead < 128) {
+      const stop = at + lead + 1;
+      while (at < stop) words[written++] = greyWords[packed[at++]];
+    } else {
+      const count = lead - 126;
+      const word = greyWords[packed[at++]];
+      if (count > 32) {
+        words.fill(word, written, written + count);
+        written += count;
+      } else {
+        const stop = written + count;
+        while (written < stop) words[written++] = word;
+      }
+    }
+  }
+  return written === words.length && at === end;
+}
+
 // `reuse`: an ImageData of the size to fill in place (a fresh one costs the page faults of its memory).
 function imageOf(packed, width, height, channels, reuse) {
   if (!(width > 0 && height > 0) || ![1, 3, 4].includes(channels)) return null;
   const image = reuse && reuse.width === width && reuse.height === height ? reuse : new ImageData(width, height);
   const words = new Uint32Array(image.data.buffer);
+  if (channels === 1) return fillGrey(packed, words) ? image : null;
   let at = 0;
   let written = 0;
   while (at < packed.length) {

@@ -236,6 +236,28 @@ describe('the Vardex dialog in a browser', () => {
     await waitUntil(page, 'the narrow dialog again', (w) => document.querySelector('#dialog-frame').getBoundingClientRect().width === w, narrow);
   });
 
+  // The page's reader of pushed groups: a picture only when the groups fill it exactly.
+  dialogTest('the page takes pushed groups that fill the picture exactly and no others', async ({ page }) => {
+    const cases = [
+      // [what, channels, groups, a picture of 2 x 2 expected]
+      ['grey literals and a run', 1, [1, 10, 20, 128, 30], true],
+      ['grey: one pixel short', 1, [1, 10, 20, 0, 30], false],
+      ['grey: a group too many', 1, [1, 10, 20, 128, 30, 0, 40], false],
+      ['grey: a run past the end', 1, [1, 10, 20, 129, 30], false],
+      ['grey: literals cut off', 1, [3, 10, 20, 30], false],
+      ['grey: the last run without its pixel', 1, [1, 10, 20, 128], false],
+      ['RGB: a run of four', 3, [130, 1, 2, 3], true],
+      ['RGB: literals cut off', 3, [3, 1, 2, 3, 4, 5, 6], false],
+    ];
+    const results = await page.evaluate((list) => list.map(([, channels, groups]) => {
+      const image = imageOf(Uint8Array.from(groups), 2, 2, channels, null);
+      return image === null ? null : Array.from(image.data);
+    }), cases);
+    cases.forEach(([what, , , fills], i) => assert.equal(results[i] !== null, fills, what));
+    assert.deepEqual(results[0], [10, 10, 10, 255, 20, 20, 20, 255, 30, 30, 30, 255, 30, 30, 30, 255]);
+    assert.deepEqual(results[6], [1, 2, 3, 255, 1, 2, 3, 255, 1, 2, 3, 255, 1, 2, 3, 255]);
+  });
+
   dialogTest('Set Path, write IR to file and Update write the coefficients', async ({ page, server, cwd }) => {
     const file = path.join(cwd, 'taps.txt');
     await page.click(control(ID.setPath));
