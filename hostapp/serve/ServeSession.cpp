@@ -57,6 +57,7 @@ std::string SuggestedPath(const SaveFileQuery& query) {
 
 struct ServeSession::Job {
     std::function<bool()> inject;
+    bool delivered = false;  // handed straight to the dialog's thread: inject ran there, or never will
     bool done = false;
     bool taken = false;
     bool refused = false;
@@ -392,18 +393,72 @@ bool ServeSession::Input(std::function<bool()> inject) {
     std::unique_lock lock(m_mutex);
     if (m_prompt) throw ServeError{409, "the dialog's path prompt is open: answer it first", "prompt"};
     if (m_stopWorker) throw ServeError{503, "the server is closing", ""};
-    m_jobs.push_back(job);
-    m_changed.notify_all();
+    if (!m_jobRunning && m_jobs.empty()) {
+        // Nothing ahead of it: this thread hands the input to the dialog's thread itself, and the
+        // worker, woken meanwhile, waits for what the input posted before the next one goes.
+        m_jobRunning = true;
+        m_delivering = job;
+        m_changed.notify_all();
+        lock.unlock();
+        Deliver(job);
+        lock.lock();
+    } else {
+        m_jobs.push_back(job);
+        m_changed.notify_all();
+    }
     m_changed.wait(lock, [&] { return job->done || m_prompt.has_value() || m_stopWorker; });
     if (job->refused) throw ServeError{409, "the dialog's path prompt is open: answer it first", "prompt"};
     // When the input opened the prompt, the worker goes on waiting for its answer.
     return job->done ? job->taken : true;
 }
 
+// Runs the job's input on the dialog's thread, from a task queued there without waiting for it.
+// The input may open the path prompt, whose modal loop holds the task until it is answered.
+void ServeSession::Deliver(const std::shared_ptr<Job>& job) {
+    const auto finish = [this, job](bool taken) {
+        {
+            std::lock_guard lock(m_mutex);
+            job->taken = taken;
+            job->delivered = true;
+        }
+        m_changed.notify_all();
+    };
+    const BOOL queued = PostTaskToWindowThread(
+        m_dialog,
+        [job, finish] {
+            bool taken = false;
+            try {
+                taken = job->inject();
+            } catch (...) {
+                taken = false;
+            }
+            finish(taken);
+        },
+        [finish] { finish(false); });
+    if (!queued) finish(false);
+}
+
 void ServeSession::InputWorker() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [&] { return m_stopWorker || !m_jobs.empty(); });
+        m_changed.wait(lock, [&] { return m_stopWorker || !m_jobs.empty() || m_delivering != nullptr; });
+        if (m_delivering) {
+            // An input handed to the dialog's thread directly: once it has run, what it posted is
+            // handled before the input is done and the next one goes.
+            const std::shared_ptr<Job> job = m_delivering;
+            m_changed.wait(lock, [&] { return job->delivered; });
+            lock.unlock();
+            try {
+                WaitForQueueIdle(m_dialog);
+            } catch (...) {
+            }
+            lock.lock();
+            m_delivering.reset();
+            m_jobRunning = false;
+            job->done = true;
+            m_changed.notify_all();
+            continue;
+        }
         if (m_jobs.empty()) break;  // stopping, nothing left
         auto job = m_jobs.front();
         m_jobs.pop_front();

@@ -1,6 +1,8 @@
 // ServeSession: what `vardex-host serve` keeps between web requests: the one
 // instance, its processing, the host's values, the project file, the open path
-// prompt, and the input worker that delivers a user's input to the dialog.
+// prompt, and the input worker that delivers a user's input to the dialog (an
+// input with nothing ahead of it goes to the dialog's thread from its caller,
+// the worker then waiting for what it posted).
 //
 // Threads: the constructor, Run and the destructor run on the UI thread (the
 // main thread, which owns the dialog). Every other member may be called from
@@ -105,9 +107,11 @@ public:
     void LoadProject(const std::string& path, bool writeIr);
 
     // Delivers one input (a call of the window system's input path, run on the
-    // input worker) and waits until the dialog has handled it and what it
-    // posted, or until a path prompt opens because of it. Returns whether the
-    // window took the input. ServeError 409 while a prompt is open.
+    // input worker, or on the dialog's thread when no input is ahead of it) and
+    // waits until the dialog has handled it and what it posted, or until a path
+    // prompt opens because of it. Inputs are handled one at a time, in the order
+    // they came. Returns whether the window took the input. ServeError 409 while
+    // a prompt is open. Not on the dialog's thread.
     bool Input(std::function<bool()> inject);
 
     // Answers the open prompt. A relative path is taken from the current
@@ -130,6 +134,7 @@ private:
     void RefuseWhilePrompt() const;
     void OnSaveFileQuery(const SaveFileQuery& query, SaveFileAnswer answer);
     void InputWorker();
+    void Deliver(const std::shared_ptr<Job>& job);
     void LoadProjectOnUi(const std::string& path, bool writeIr);
 
     HostSession& m_session;
@@ -145,6 +150,7 @@ private:
     std::optional<PromptState> m_prompt;
     std::optional<SaveFileAnswer> m_answer;
     std::deque<std::shared_ptr<Job>> m_jobs;
+    std::shared_ptr<Job> m_delivering;  // the input handed to the dialog's thread by its caller
     bool m_stopWorker = false;
     bool m_workerDone = false;
     bool m_jobRunning = false;

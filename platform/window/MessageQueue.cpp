@@ -117,6 +117,13 @@ BOOL RunOnWindowThread(HWND hwnd, void (*task)(void* context), void* context) {
     return RunOnThread(owner, [&] { task(context); }) ? TRUE : FALSE;
 }
 
+BOOL PostTaskToWindowThread(HWND hwnd, std::function<void()> task, std::function<void()> cancel) {
+    DWORD owner = ReadWindow(hwnd, DWORD{0}, [](WindowRecord& r) { return r.threadId; });
+    if (owner == 0) return FALSE;
+    std::shared_ptr<ThreadQueue> queue = QueueOf(owner);
+    return queue && queue->PushTask(std::move(task), std::move(cancel)) ? TRUE : FALSE;
+}
+
 BOOL WaitForQueueIdle(HWND hwnd, int rounds) {
     DWORD owner = ReadWindow(hwnd, DWORD{0}, [](WindowRecord& r) { return r.threadId; });
     if (owner == 0) return FALSE;

@@ -7,6 +7,8 @@
 // when the FIFO is empty, for each window that needs paint.
 #pragma once
 
+#include <functional>
+
 #include "platform/window/Types.h"
 
 // The window system's id of the calling thread (not the OS's).
@@ -37,6 +39,12 @@ void PostQuitMessage(int exitCode);
 // caller is that thread). FALSE, without running it, if hwnd is unknown.
 // The building block of the marshalled calls; available to front ends.
 BOOL RunOnWindowThread(HWND hwnd, void (*task)(void* context), void* context);
+
+// Queues `task` for the thread that owns hwnd, in order with what is queued there, and returns
+// at once (on that thread too: the task then runs when its queue is next handled). Should the
+// thread end first, `cancel` runs instead, on the ending thread. FALSE, running neither, if hwnd
+// is unknown or its thread has ended. A front end's hand-off that does not wait for the owner.
+BOOL PostTaskToWindowThread(HWND hwnd, std::function<void()> task, std::function<void()> cancel);
 
 // Waits until the owner of hwnd has handled everything queued before this
 // call (and whatever that posted in turn, up to `rounds` times). A front end

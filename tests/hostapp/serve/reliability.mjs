@@ -285,6 +285,9 @@ function windowOf(node, id) {
   return null;
 }
 
+// The state a page's request gets back.
+const pageState = async (page) => (await page.request(99, '/api/state')).body;
+
 // The graph's pixel version in a state's dialog tree (null: no pixels).
 const graphVersion = (dialog) => windowOf(dialog, 123456).pixels;
 
@@ -338,6 +341,33 @@ describe('vardex-host serve pushes an edit', () => {
         assert.ok(unpackPicture(picture).equals(served.rgba), 'the pushed pixels are not the served picture');
       } finally {
         page.close();
+      }
+    });
+  });
+
+  it('inputs from two pages and plain requests at once are each handled once', async () => {
+    await withServer(async (server) => {
+      const pages = [await openPage(server), await openPage(server)];
+      try {
+        const wheel = { action: 'wheel', id: 6010, delta: 120 };  // Astop up by one
+        const start = Number(windowOf((await pageState(pages[0])).dialog, 6010).text);
+        const rounds = 12;
+        const sent = [];
+        for (let i = 0; i < rounds; i++) {
+          for (const [k, page] of pages.entries()) sent.push(page.request(100 + 10 * i + k, '/api/input', wheel));
+          sent.push(fetch(`${server.origin}/api/input`, {
+            method: 'POST', headers: { 'X-Vardex-Token': server.token }, body: JSON.stringify(wheel),
+          }).then(async (response) => ({ status: response.status, body: await response.json() })));
+        }
+        const answers = await Promise.all(sent);
+        for (const answer of answers) {
+          assert.equal(answer.status, 200);
+          assert.equal(answer.body.taken, true);
+        }
+        const state = await (await fetch(`${server.origin}/api/state?token=${server.token}`)).json();
+        assert.equal(Number(windowOf(state.dialog, 6010).text), start + 3 * rounds, 'each step once');
+      } finally {
+        for (const page of pages) page.close();
       }
     });
   });

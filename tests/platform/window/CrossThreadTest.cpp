@@ -75,6 +75,59 @@ TEST_F(CrossThreadTest, InputFromAnotherThreadIsHandledBeforeTheCallReturns) {
     EXPECT_EQ(GetFocus(), nullptr) << "the focus belongs to the UI thread";
 }
 
+// A task handed to the UI thread without waiting: the call returns while the UI thread is busy,
+// the task runs there in order with the messages posted before and after it; should the thread
+// end first, its cancel runs instead; an unknown window takes none.
+TEST_F(CrossThreadTest, APostedTaskRunsOnTheUiThreadInOrderWithoutTheCallerWaiting) {
+    std::atomic<bool> release{false};
+    std::atomic<bool> busy{false};
+    std::thread holder([&] {
+        ui.Call([&] {
+            busy = true;
+            while (!release.load()) std::this_thread::yield();
+        });
+    });
+    while (!busy.load()) std::this_thread::yield();
+    ASSERT_TRUE(PostMessage(ui.Host(), kCount, 0, 0));
+    std::atomic<int> countedBefore{-1};
+    std::atomic<DWORD> ranOn{0};
+    std::atomic<bool> cancelled{false};
+    ASSERT_TRUE(PostTaskToWindowThread(
+        ui.Host(), [&] { countedBefore = g_counted.load(); ranOn = GetCurrentThreadId(); }, [&] { cancelled = true; }));
+    ASSERT_TRUE(PostMessage(ui.Host(), kCount, 0, 0));
+    EXPECT_EQ(ranOn.load(), 0u) << "the task ran before the UI thread was free";
+    release = true;
+    holder.join();
+    ui.Call([] {});
+    EXPECT_EQ(ranOn.load(), ui.ThreadId());
+    EXPECT_EQ(countedBefore.load(), 1) << "after the message posted before it, before the one posted after it";
+    EXPECT_EQ(g_counted.load(), 2);
+    EXPECT_FALSE(cancelled.load());
+    EXPECT_FALSE(PostTaskToWindowThread(nullptr, [] {}, [] {}));
+
+    std::atomic<bool> ranLate{false};
+    std::atomic<bool> cancelledLate{false};
+    {
+        UiThread ending;
+        std::atomic<bool> holding{false};
+        std::atomic<bool> quitQueued{false};
+        std::thread quitter([&] {
+            ending.Call([&] {
+                holding = true;
+                while (!quitQueued.load()) std::this_thread::yield();
+            });
+        });
+        while (!holding.load()) std::this_thread::yield();
+        // The loop ends at the quit message, before the task queued behind it.
+        ASSERT_TRUE(PostThreadMessage(ending.ThreadId(), WM_QUIT, 0, 0));
+        ASSERT_TRUE(PostTaskToWindowThread(ending.Host(), [&] { ranLate = true; }, [&] { cancelledLate = true; }));
+        quitQueued = true;
+        quitter.join();
+    }
+    EXPECT_FALSE(ranLate.load());
+    EXPECT_TRUE(cancelledLate.load());
+}
+
 TEST_F(CrossThreadTest, ManyThreadsPostSendSnapshotAndTypeAtOnce) {
     constexpr int kThreads = 4;
     constexpr int kRounds = 200;
