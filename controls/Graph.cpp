@@ -97,7 +97,12 @@ void Graph::SetResponse(const double* taps, int count) {
       return;
     }
   }
-  if (changed) RequestRepaint();
+  if (!changed) return;
+  RequestRepaint();
+  // The picture is out: now the pieces its new labels were missing are made, for the labels of
+  // the next designs.
+  std::lock_guard lock(m_lock);
+  m_backdrop.MakeDeferredPieces();
 }
 
 bool Graph::PlotSpectrum(int n, const double* db) {

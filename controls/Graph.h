@@ -36,7 +36,8 @@ class Graph : public CWnd {
   void SetSampleRate(int fs);
 
   // Computes the dB spectrum of taps[0..count-1] on the plot width, plots its first N/2
-  // values, renders the whole picture and repaints. The taps are only read. Leaves the picture
+  // values, renders the whole picture and repaints; after the repaint, makes the pieces its new
+  // labels were missing (PlotBackdrop::MakeDeferredPieces). The taps are only read. Leaves the picture
   // as it was when there is no spectrum (count < 0, a null array, a transform above 2^26
   // points or no memory for it) or its values are not all finite.
   void SetResponse(const double* taps, int count);

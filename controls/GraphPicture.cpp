@@ -152,6 +152,10 @@ void DrawPlot(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const
   DrawCurve(painter, geometry);
 }
 
+PlotBackdrop::PlotBackdrop() { labels_.SetDefersPieces(true); }
+
+void PlotBackdrop::MakeDeferredPieces() { vardex::gfx::MakeDeferredPieces(labels_); }
+
 bool PlotBackdrop::Matches(const vardex::gfx::Surface& surface, const PlotGeometry& geometry,
                            const GraphLayout& layout) const {
   return pixels_ && pixels_->Width() == surface.Width() && pixels_->Height() == surface.Height() &&
@@ -162,7 +166,7 @@ bool PlotBackdrop::LayoutLayerFor(const vardex::gfx::Surface& surface, const Gra
   const bool kept = layoutLayer_ && layoutLayer_->Width() == surface.Width() &&
                     layoutLayer_->Height() == surface.Height() && SameLayout(layerLayout_, layout);
   // The first picture of a layout makes no pieces of its labels for later ones (a picture drawn
-  // once would waste them); the redraws after it do.
+  // once would waste them); the redraws after it do, once their picture is out (MakeDeferredPieces).
   labels_.SetMakesPieces(kept);
   if (!kept) {
     vardex::gfx::Surface layer(surface.Width(), surface.Height());

@@ -42,10 +42,17 @@ void DrawPlot(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const
 // New levels on the same layout start from the kept part that the layout alone decides (the
 // background, the frequency lines and labels), so that only the levels' lines and labels and the
 // frame are drawn again. The labels' pixels are kept too: a label drawn before (the same text at
-// another height) is copied rather than stroked again.
+// another height) is copied rather than stroked again, or put together from pieces of neighbouring
+// glyphs kept from other labels. A redraw's label with a piece missing is stroked whole; its missing
+// pieces are made by MakeDeferredPieces, for after the picture is out.
 class PlotBackdrop {
  public:
+  PlotBackdrop();
+
   void DrawInto(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout);
+
+  // Makes the pieces that the labels of the drawings since the last call were missing.
+  void MakeDeferredPieces();
 
  private:
   bool Matches(const vardex::gfx::Surface& surface, const PlotGeometry& geometry, const GraphLayout& layout) const;

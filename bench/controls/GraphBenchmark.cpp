@@ -1,9 +1,10 @@
 // The graph's picture of a 243-tap low pass on the dialog's 306 x 198 surface: drawing it, encoding
-// it as PNG, and both, as a design repaints it; and our PNG encoder beside Cairo's own writer, in
-// alternating rounds.
+// it as PNG, and both, as a design repaints it; redraws as edits make them; and our PNG encoder
+// beside Cairo's own writer, in alternating rounds.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -98,6 +99,7 @@ void BM_GraphRedrawUnseenLevels(benchmark::State& state) {
     size_t next = 0;
     for (auto _ : state) {
         vardex::controls::DrawPlot(picture.surface, designs[next], picture.layout, backdrop);
+        backdrop.MakeDeferredPieces();  // as the graph does once the picture is out
         next = (next + 1) % designs.size();
         benchmark::ClobberMemory();
     }
@@ -117,20 +119,62 @@ void BM_GraphFirstDraw(benchmark::State& state) {
 // Redraws after designs whose level labels the graph has never drawn (each design's levels apart
 // from all others'), with the pieces of labels kept from the ones before, as a long session of
 // edits to new values makes them.
+// With state.range(0) set, only the drawing is timed, not the making of the missing pieces after it:
+// the time until the picture is out.
 void BM_GraphRedrawNeverSeenLabels(benchmark::State& state) {
     Picture picture;
     const std::vector<vardex::controls::PlotGeometry> designs = LowPassGeometries(picture, 64, 31.0);
     size_t next = 0;
     double shift = 0;
     vardex::controls::PlotBackdrop backdrop;
+    const bool untilPicture = state.range(0) != 0;
     for (auto _ : state) {
         // Levels moved by a new fraction of a dB each time: labels not drawn before.
         vardex::controls::PlotGeometry geometry = designs[next];
         shift += 0.1;
         for (double& level : geometry.levelDb) level += shift;
         vardex::controls::DrawPlot(picture.surface, geometry, picture.layout, backdrop);
-        next = (next + 1) % designs.size();
         benchmark::ClobberMemory();
+        if (untilPicture) state.PauseTiming();
+        backdrop.MakeDeferredPieces();
+        if (untilPicture) state.ResumeTiming();
+        next = (next + 1) % designs.size();
+    }
+}
+
+// The 243-tap Kaiser low pass (80 dB, 48 kHz) of a 1 kHz pass-band edge and the given stop-band edge.
+vardex::controls::PlotGeometry KaiserLowPass(const Picture& picture, double stopEdgeHz) {
+    const size_t n = 243;
+    std::vector<double> window(n), ideal(n), taps(n);
+    vardex::design::IdealLowHigh(ideal, 1, 2 * vardex::design::kPi * (1000.0 + stopEdgeHz) / 2 / 48000.0);
+    vardex::design::ComputeKaiserWindow(window, 7.857);
+    vardex::design::MultiplyInto(taps, window, ideal);
+    return vardex::controls::ComputePlotPoints(vardex::controls::ComputeMagnitudeDb(taps, picture.layout.plotWidth),
+                                               picture.layout.plotWidth, picture.layout.plotHeight);
+}
+
+// A dialog's first 30 edits to stop-band edges never met before, close to each other (2000 to 2001
+// Hz), as typing new values makes them: each iteration starts a new graph (its first picture not
+// timed) and times each edit's drawing until the picture, per edit, the making of the missing pieces
+// after it not included.
+void BM_GraphFreshEdits(benchmark::State& state) {
+    Picture picture;
+    constexpr int kEdits = 30;
+    std::vector<vardex::controls::PlotGeometry> edits;
+    for (int i = 0; i < kEdits; ++i) edits.push_back(KaiserLowPass(picture, 2000.0 + (i + 1) / (kEdits + 1.0)));
+    const vardex::controls::PlotGeometry first = KaiserLowPass(picture, 2001.0);
+    for (auto _ : state) {
+        vardex::controls::PlotBackdrop backdrop;
+        vardex::controls::DrawPlot(picture.surface, first, picture.layout, backdrop);
+        double seconds = 0;
+        for (const vardex::controls::PlotGeometry& edit : edits) {
+            const auto start = std::chrono::steady_clock::now();
+            vardex::controls::DrawPlot(picture.surface, edit, picture.layout, backdrop);
+            benchmark::ClobberMemory();
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            backdrop.MakeDeferredPieces();
+        }
+        state.SetIterationTime(seconds / kEdits);
     }
 }
 
@@ -174,7 +218,9 @@ BENCHMARK(BM_GraphRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphRedrawNewLevels)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphRedrawUnseenLevels)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphFirstDraw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GraphRedrawNeverSeenLabels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphRedrawNeverSeenLabels)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphRedrawNeverSeenLabels)->Arg(1)->Name("BM_GraphRedrawNeverSeenLabels/until picture")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphFreshEdits)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphPng)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphDrawAndPng)->Unit(benchmark::kMicrosecond);
 

@@ -425,13 +425,23 @@ struct Stretch {
   int left = 0, right = 0;
 };
 
+// What making a text's missing pieces later takes.
+DeferredText NoteOf(const Pen& pen, const Font& font, const cairo_glyph_t* glyphs, int count, double originX,
+                    double originY, const Box& relative, std::uint32_t background) {
+  DeferredText text{font, pen.color, {}, originX, originY, relative.left, relative.top, relative.right, relative.bottom,
+                    background};
+  text.glyphs.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) text.glyphs.push_back({glyphs[i].index, glyphs[i].x, glyphs[i].y});
+  return text;
+}
+
 // The text's pixels in `relative` (its box relative to the whole-pixel origin) put together from
 // pieces: each pixel column from the run of glyphs whose strokes may reach it, stroked alone. The
 // rasteriser finds a pixel's coverage from the edges that cross it, row by row; a pixel that only
 // those glyphs reach gets the same coverage from them alone, as long as each row is taken the same
 // way (whole or sampled), which `exact` pieces show does not matter. Nothing when a piece is not
 // exact, cannot be had, or would be the whole text (then it is stroked whole), and nothing either
-// when a piece is missing and the cache makes none.
+// when a piece is missing and the cache makes none, or defers making it (the text is then noted).
 std::optional<TextPixels> ComposeFromPieces(cairo_t* context, TextPixelsCache& cache, const Pen& pen, const Font& font,
                                             const cairo_glyph_t* glyphs, int count, double originX, double originY,
                                             const Box& relative, std::uint32_t background) {
@@ -475,6 +485,10 @@ std::optional<TextPixels> ComposeFromPieces(cairo_t* context, TextPixelsCache& c
     keys[i] = PieceKey(font, pen, glyphs + s.first, s.last - s.first + 1, background);
     const TextPiece* kept = cache.FindPiece(keys[i]);
     if (kept ? !kept->exact : !cache.MakesPieces()) return std::nullopt;
+    if (!kept && cache.DefersPieces()) {
+      cache.Defer(NoteOf(pen, font, glyphs, count, originX, originY, relative, background));
+      return std::nullopt;
+    }
   }
   const int width = relative.right - relative.left, height = relative.bottom - relative.top;
   TextPixels text{relative.left, relative.top, width, height, background,
@@ -495,11 +509,33 @@ std::optional<TextPixels> ComposeFromPieces(cairo_t* context, TextPixelsCache& c
                   text.words.data() + static_cast<std::ptrdiff_t>(y - relative.top) * width + (from - relative.left));
     }
   }
-  cache.NotePutTogether();
   return text;
 }
 
 }  // namespace
+
+void MakeDeferredPieces(TextPixelsCache& cache) {
+  std::vector<DeferredText> texts = cache.TakeDeferred();
+  if (texts.empty()) return;
+  Surface scratch(1, 1);
+  cairo_t* context = cairo_create(scratch.Handle());
+  Configure(context);
+  const bool defers = cache.DefersPieces(), makes = cache.MakesPieces();
+  cache.SetDefersPieces(false);
+  cache.SetMakesPieces(true);
+  for (const DeferredText& text : texts) {
+    UseFont(context, text.font);
+    std::vector<cairo_glyph_t> glyphs;
+    glyphs.reserve(text.glyphs.size());
+    for (const PlacedGlyph& glyph : text.glyphs) glyphs.push_back({glyph.index, glyph.x, glyph.y});
+    // The text itself is kept already (stroked whole): only the pieces made on the way stay.
+    ComposeFromPieces(context, cache, {text.pen}, text.font, glyphs.data(), static_cast<int>(glyphs.size()), text.originX,
+                      text.originY, {text.left, text.top, text.right, text.bottom}, text.background);
+  }
+  cache.SetDefersPieces(defers);
+  cache.SetMakesPieces(makes);
+  cairo_destroy(context);
+}
 
 Painter::Painter(Surface& surface, TextPixelsCache* textPixels)
     : context_(cairo_create(surface.Handle())), textPixels_(textPixels) {
@@ -591,7 +627,9 @@ bool Painter::DrawKeptText(const Pen& pen, const Font& font, const std::string& 
   if (!kept || kept->background != background) {
     std::optional<TextPixels> stroked = ComposeFromPieces(context_, *textPixels_, pen, font, glyphs.get(), count, originX,
                                                           originY, relative, background);
-    if (!stroked) {
+    if (stroked) {
+      textPixels_->NotePutTogether();
+    } else {
       stroked = StrokeInBox(pen, font, glyphs.get(), count, originX + relative.left, originY + relative.top, relative,
                             background);
     }

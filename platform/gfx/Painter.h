@@ -63,4 +63,9 @@ class Painter {
   TextPixelsCache* textPixels_;
 };
 
+// Makes the pieces that the texts noted by a cache deferring them (TextPixelsCache::DefersPieces)
+// were missing, as drawing them would have, and forgets the notes. For after a drawing whose picture
+// is out: later texts alike are then put together from the pieces.
+void MakeDeferredPieces(TextPixelsCache& cache);
+
 }  // namespace vardex::gfx

@@ -1,5 +1,5 @@
 // TextPixelsCache: maps of kept text pixels, pieces and glyph extents, each cleared when it would grow past
-// its bound.
+// its bound, and the bounded list of texts whose pieces are to be made later.
 #include "platform/gfx/TextPixels.h"
 
 #include <utility>
@@ -30,6 +30,12 @@ const TextPixels* TextPixelsCache::Find(const std::string& key) const { return F
 const TextPixels& TextPixelsCache::Keep(const std::string& key, TextPixels pixels) {
   return KeepIn(texts_, kMaxTexts, key, std::move(pixels));
 }
+
+void TextPixelsCache::Defer(DeferredText text) {
+  if (deferred_.size() < kMaxDeferred) deferred_.push_back(std::move(text));
+}
+
+std::vector<DeferredText> TextPixelsCache::TakeDeferred() { return std::exchange(deferred_, {}); }
 
 const TextPiece* TextPixelsCache::FindPiece(const std::string& key) const { return FindIn(pieces_, key); }
 

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gfx/DrawingTools.h"
+
 namespace vardex::gfx {
 
 // One text's pixels: a box, relative to the whole-pixel part of the text's origin, that holds every
@@ -40,6 +42,26 @@ struct TextPiece {
   bool exact = false;
 };
 
+// One glyph of a text where the text's drawing placed it, in surface pixels.
+struct PlacedGlyph {
+  unsigned long index = 0;
+  double x = 0;
+  double y = 0;
+};
+
+// A text that was stroked whole because a piece of it was missing, noted so that the missing pieces
+// are made after the drawing (MakeDeferredPieces in Painter.h): everything the pieces depend on, and
+// the text's box relative to the whole-pixel part of its origin.
+struct DeferredText {
+  Font font;
+  Rgb pen;
+  std::vector<PlacedGlyph> glyphs;
+  double originX = 0;
+  double originY = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+  std::uint32_t background = 0;
+};
+
 // Kept pixels by their key (font, size, text, pen and every glyph's position within its pixel;
 // Painter makes it), the pieces new texts are put together from (by the same kind of key), and the
 // stroke extents of the glyphs met so far (by font, size and glyph).
@@ -51,6 +73,7 @@ class TextPixelsCache {
   static constexpr std::size_t kMaxTexts = 512;
   static constexpr std::size_t kMaxPieces = 4096;
   static constexpr std::size_t kMaxGlyphs = 1024;
+  static constexpr std::size_t kMaxDeferred = 64;
 
   const TextPixels* Find(const std::string& key) const;
   const TextPixels& Keep(const std::string& key, TextPixels pixels);
@@ -61,6 +84,17 @@ class TextPixelsCache {
   // copied); otherwise it is stroked whole, as suits a drawing made once.
   bool MakesPieces() const { return makesPieces_; }
   void SetMakesPieces(bool makes) { makesPieces_ = makes; }
+
+  // Whether such a text, where the cache makes pieces, is instead stroked whole at once and noted,
+  // its missing pieces to be made by MakeDeferredPieces once the picture is out: a drawing then
+  // costs no more than stroking its new texts, and the texts alike after it are still put together.
+  bool DefersPieces() const { return defersPieces_; }
+  void SetDefersPieces(bool defers) { defersPieces_ = defers; }
+  // Notes a text (at most kMaxDeferred until they are taken; more are not noted), and hands the
+  // notes over, forgetting them.
+  void Defer(DeferredText text);
+  std::vector<DeferredText> TakeDeferred();
+  std::size_t DeferredCount() const { return deferred_.size(); }
 
   const TextPiece* FindPiece(const std::string& key) const;
   const TextPiece& KeepPiece(const std::string& key, TextPiece piece);
@@ -76,6 +110,8 @@ class TextPixelsCache {
   std::unordered_map<std::string, TextPixels> texts_;
   std::unordered_map<std::string, TextPiece> pieces_;
   bool makesPieces_ = true;
+  bool defersPieces_ = false;
+  std::vector<DeferredText> deferred_;
   std::size_t textsPutTogether_ = 0;
   std::unordered_map<std::string, GlyphStrokeExtents> glyphs_;
 };

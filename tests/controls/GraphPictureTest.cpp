@@ -294,6 +294,22 @@ TEST(GraphPicture, NewLevelsOverTheKeptLayoutGiveTheSamePixelsAsAWholeDrawing) {
   }
 }
 
+// Designs whose levels move by a fraction of a dB each time, as edits make them: after each redraw
+// the pieces its new labels were missing are made, and the labels of the next ones are put together
+// from them, every picture still DrawPlot's.
+TEST(GraphPicture, LabelsFromPiecesMadeAfterEachRedrawGiveTheSamePixelsAsAWholeDrawing) {
+  PlotBackdrop backdrop;
+  Surface surface(kLayout.clientWidth, kLayout.clientHeight);
+  std::vector<double> taps = LowPassTaps();
+  for (int i = 0; i < 24; ++i) {
+    const PlotGeometry geometry = GeometryOf(taps);
+    DrawPlot(surface, geometry, kLayout, backdrop);
+    EXPECT_TRUE(SamePixels(surface, Render(geometry))) << "design " << i;
+    backdrop.MakeDeferredPieces();
+    for (double& tap : taps) tap *= 1.0233;  // 0.2 dB up
+  }
+}
+
 TEST(GraphPicture, TheEmptyPictureIsPlainBackground) {
   Surface surface(kLayout.clientWidth, kLayout.clientHeight);
   DrawEmptyPicture(surface, kLayout);

@@ -148,6 +148,47 @@ TEST(TextPixels, NewTextsPutTogetherFromPiecesAreTheStrokedPixels) {
   EXPECT_EQ(reusing.PieceCount(), 0u);
 }
 
+// A cache that defers its pieces strokes each new text whole and notes it; the pieces made from the
+// notes after each drawing put most of a second run of values (a tenth above the first) together,
+// every text as stroked. Without the making, nothing is put together and the notes stop at their
+// bound.
+TEST(TextPixels, DeferredPiecesMadeAfterEachDrawingPutLaterTextsTogether) {
+  const auto tenths = [](int from) {
+    std::vector<std::string> texts;
+    for (int t = from; t <= -1030; t += 3) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%1.1f", t / 10.0);
+      texts.push_back(text);
+    }
+    return texts;
+  };
+  const Pen pen{{240, 240, 240}};
+  const Surface start = Filled({10, 200, 30});
+  TextPixelsCache deferring, unmade;
+  deferring.SetDefersPieces(true);
+  unmade.SetDefersPieces(true);
+  const std::vector<std::string> first = tenths(-1310), second = tenths(-1309);
+  ExpectKeptTextsAsStroked(start, {{first[0].c_str(), {12, 9}, pen}}, deferring, first[0]);
+  EXPECT_EQ(deferring.PieceCount(), 0u);
+  EXPECT_EQ(deferring.DeferredCount(), 1u);
+  MakeDeferredPieces(deferring);
+  EXPECT_GT(deferring.PieceCount(), 0u);
+  EXPECT_EQ(deferring.DeferredCount(), 0u);
+  for (const std::vector<std::string>* run : {&first, &second}) {
+    for (std::size_t i = 0; i < run->size(); ++i) {
+      const Point anchor{12 + static_cast<int>(i % 5), 9 + static_cast<int>(i % 7)};
+      const std::string& text = (*run)[i];
+      ExpectKeptTextsAsStroked(start, {{text.c_str(), anchor, pen}}, deferring, text + " deferring");
+      MakeDeferredPieces(deferring);
+      ExpectKeptTextsAsStroked(start, {{text.c_str(), anchor, pen}}, unmade, text + " unmade");
+    }
+  }
+  EXPECT_GT(deferring.TextsPutTogether(), second.size() * 3 / 4);
+  EXPECT_EQ(unmade.TextsPutTogether(), 0u);
+  EXPECT_EQ(unmade.PieceCount(), 0u);
+  EXPECT_EQ(unmade.DeferredCount(), TextPixelsCache::kMaxDeferred);
+}
+
 // Long straight slanted edges can make the rasteriser take a pixel row whole when a piece is alone
 // but sample it within the whole text: such pieces are not used, and the text is as stroked.
 TEST(TextPixels, LargeTextsWithLongSlantedEdgesAreAsStroked) {
