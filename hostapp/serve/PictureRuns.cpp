@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -75,58 +76,50 @@ std::string PackBytes(std::string_view bytes, size_t channels) {
 // Opaque ARGB32 words as grey (kChannels 1: the low byte) or RGB bytes: equal words are equal
 // bytes, so the groups are found on the words and only the pixels written go to bytes.
 
-// The first start of a run of three equal words at `from` or after it, else n. Eight starts at a
-// time while they have their words: most of a picture is long runs and short stretches between.
-size_t NextRunStart(const uint32_t* words, size_t from, size_t n) {
-    size_t start = from;
+// Which words equal the next one, as bits (bit i of word i / 64: words i and i + 1 are equal),
+// found eight words at a time where there is SSE2. Runs are then found by scanning bits, without
+// a branch for each pixel.
+class EqualNext {
+public:
+    EqualNext(const uint32_t* words, size_t n) : m_n(n), m_bits(n / 64 + 2, 0) {
+        size_t i = 0;
 #if defined(__SSE2__)
-    for (; start + 10 <= n; start += 8) {
-        const auto at = [&](size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + start + k)); };
-        const __m128i low = _mm_and_si128(_mm_cmpeq_epi32(at(0), at(1)), _mm_cmpeq_epi32(at(1), at(2)));
-        const __m128i high = _mm_and_si128(_mm_cmpeq_epi32(at(4), at(5)), _mm_cmpeq_epi32(at(5), at(6)));
-        const auto starts = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(low)) |
-                                                  (_mm_movemask_ps(_mm_castsi128_ps(high)) << 4));
-        if (starts != 0) return start + static_cast<size_t>(std::countr_zero(starts));
-    }
-#else
-    for (; start + 10 <= n; start += 8) {
-        uint32_t starts = 0;
-        for (uint32_t k = 0; k < 8; ++k) {
-            const bool run = (words[start + k] == words[start + k + 1]) & (words[start + k + 1] == words[start + k + 2]);
-            starts |= static_cast<uint32_t>(run) << k;
+        for (; i + 9 <= n; i += 8) {
+            const auto at = [&](size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i + k)); };
+            const auto equal = static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(at(0), at(1)))) |
+                                                     (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(at(4), at(5)))) << 4));
+            m_bits[i / 64] |= equal << (i % 64);
         }
-        if (starts != 0) return start + static_cast<size_t>(std::countr_zero(starts));
-    }
 #endif
-    for (; start + 2 < n; ++start) {
-        if (words[start] == words[start + 1] && words[start + 1] == words[start + 2]) return start;
+        for (; i + 1 < n; ++i) m_bits[i / 64] |= static_cast<uint64_t>(words[i] == words[i + 1]) << (i % 64);
     }
-    return n;
-}
 
-// The end of the run that starts at `start` (at most `limit`), eight words at a time while they have
-// their words.
-size_t RunEnd(const uint32_t* words, size_t start, size_t limit) {
-    const uint32_t word = words[start];
-    size_t end = start + 1;
-#if defined(__SSE2__)
-    const __m128i same = _mm_set1_epi32(static_cast<int>(word));
-    for (; end + 8 <= limit; end += 8) {
-        const auto at = [&](size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + end + k)); };
-        const auto equal = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(at(0), same))) |
-                                                 (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(at(4), same))) << 4));
-        if (equal != 0xFF) return end + static_cast<size_t>(std::countr_one(equal));
+    // The first start of a run of three equal words at `from` or after it, else n.
+    size_t NextRunStart(size_t from) const {
+        for (size_t k = from / 64; k + 1 < m_bits.size(); ++k) {
+            // Starts: a word equal to the next, which equals the one after it.
+            uint64_t starts = m_bits[k] & ((m_bits[k] >> 1) | (m_bits[k + 1] << 63));
+            if (k == from / 64) starts &= ~uint64_t{0} << (from % 64);
+            if (starts != 0) return std::min(m_n, k * 64 + static_cast<size_t>(std::countr_zero(starts)));
+        }
+        return m_n;
     }
-#else
-    for (; end + 8 <= limit; end += 8) {
-        uint32_t differ = 0;
-        for (size_t k = 0; k < 8; ++k) differ |= words[end + k] ^ word;
-        if (differ != 0) break;
+
+    // The end of the run of equal words that starts at `start`, at most `limit`.
+    size_t RunEnd(size_t start, size_t limit) const {
+        for (size_t k = start / 64; k < m_bits.size(); ++k) {
+            uint64_t differ = ~m_bits[k];
+            if (k == start / 64) differ &= ~uint64_t{0} << (start % 64);
+            if (differ != 0) return std::min(limit, k * 64 + static_cast<size_t>(std::countr_zero(differ)) + 1);
+            if (k * 64 + 64 >= limit) return limit;
+        }
+        return limit;
     }
-#endif
-    while (end < limit && words[end] == word) ++end;
-    return end;
-}
+
+private:
+    size_t m_n;
+    std::vector<uint64_t> m_bits;  // one spare word past the last: no bits set there
+};
 
 // Bits that are set when a word is not opaque, or (kChannels 1) not grey: red, green and blue unequal.
 template <size_t kChannels>
@@ -176,12 +169,13 @@ bool PackWords(const uint32_t* words, size_t n, std::string& packed) {
             from += count;
         }
     };
+    const EqualNext equal(words, n);
     size_t literalStart = 0;
     for (;;) {
-        const size_t start = NextRunStart(words, literalStart, n);
+        const size_t start = equal.NextRunStart(literalStart);
         putLiterals(literalStart, start);
         if (start == n) break;
-        const size_t end = RunEnd(words, start, std::min(n, start + kLongestRun));
+        const size_t end = equal.RunEnd(start, std::min(n, start + kLongestRun));
         *out++ = static_cast<char>(end - start + 126);
         unfit |= PutPixels<kChannels>(out, words + start, 1);
         if (kStopUnfit && unfit != 0) break;
