@@ -154,34 +154,7 @@ void DrawPlot(vardex::gfx::Surface& surface, const PlotGeometry& geometry, const
 
 PlotBackdrop::PlotBackdrop() { labels_.SetDefersPieces(true); }
 
-namespace {
-
-// After a redraw whose level labels were new, the pieces of labels a few tenths of a dB away are
-// made too (at most this many), since the next edits' levels mostly lie that close.
-constexpr double kNeighbourTenths[] = {-0.3, -0.2, -0.1, 0.1, 0.2, 0.3};
-constexpr std::size_t kNeighbourPieces = 24;
-
-}  // namespace
-
-void PlotBackdrop::MakeDeferredPieces() {
-  const bool newLabels = labels_.DeferredCount() > 0;
-  vardex::gfx::MakeDeferredPieces(labels_);
-  if (!newLabels || !pixels_) return;
-  vardex::gfx::Surface scratch(1, 1);
-  {
-    Painter painter(scratch, &labels_);
-    PlotGeometry near;
-    near.levelY = levelY_;
-    for (const double tenths : kNeighbourTenths) {
-      for (int k = 0; k < kGridLevels; ++k) near.levelDb[k] = levelDb_[k] + tenths;
-      const auto levels = LevelLabels(near);
-      for (int k = 0; k < kGridLevels; ++k) {
-        painter.NoteForPieces({kLabel}, kLabelFont, levels[k], {12, LevelRow(near, k)}, kBackground);
-      }
-    }
-  }
-  vardex::gfx::MakeDeferredPieces(labels_, kNeighbourPieces);
-}
+void PlotBackdrop::MakeDeferredPieces() { vardex::gfx::MakeDeferredPieces(labels_); }
 
 bool PlotBackdrop::Matches(const vardex::gfx::Surface& surface, const PlotGeometry& geometry,
                            const GraphLayout& layout) const {

@@ -512,50 +512,9 @@ std::optional<TextPixels> ComposeFromPieces(cairo_t* context, TextPixelsCache& c
   return text;
 }
 
-// A text's glyphs where its path from (x, y) puts them: from the current point, which the path holds
-// in its fixed-point coordinates; and the whole-pixel part of that point.
-struct GlyphRun {
-  GlyphArray glyphs{nullptr, &cairo_glyph_free};
-  int count = 0;
-  double originX = 0, originY = 0;
-};
-
-std::optional<GlyphRun> GlyphsFrom(cairo_t* context, const std::string& utf8, double x, double y) {
-  cairo_new_path(context);
-  cairo_move_to(context, x, y);
-  double pointX = 0, pointY = 0;
-  cairo_get_current_point(context, &pointX, &pointY);
-  cairo_new_path(context);
-  cairo_glyph_t* glyphData = nullptr;
-  int count = 0;
-  if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(context), pointX, pointY, utf8.c_str(),
-                                       static_cast<int>(utf8.size()), &glyphData, &count, nullptr, nullptr,
-                                       nullptr) != CAIRO_STATUS_SUCCESS) {
-    return std::nullopt;
-  }
-  GlyphRun run;
-  run.glyphs.reset(glyphData);
-  run.count = count;
-  run.originX = std::floor(pointX);
-  run.originY = std::floor(pointY);
-  return run;
-}
-
-// The box of every pixel the run's stroke may touch, relative to its whole-pixel origin: one pixel
-// beyond the stroke's extents on every side. False when no glyph has an outline.
-bool RelativeBox(cairo_t* context, TextPixelsCache& cache, const Font& font, const GlyphRun& run, Box* relative) {
-  GlyphStrokeExtents extents;
-  if (!StrokeExtents(context, cache, font, run.glyphs.get(), run.count, &extents)) return false;
-  *relative = {static_cast<int>(std::floor(extents.left - run.originX)) - 1,
-               static_cast<int>(std::floor(extents.top - run.originY)) - 1,
-               static_cast<int>(std::ceil(extents.right - run.originX)) + 1,
-               static_cast<int>(std::ceil(extents.bottom - run.originY)) + 1};
-  return true;
-}
-
 }  // namespace
 
-void MakeDeferredPieces(TextPixelsCache& cache, std::size_t maxPieces) {
+void MakeDeferredPieces(TextPixelsCache& cache) {
   std::vector<DeferredText> texts = cache.TakeDeferred();
   if (texts.empty()) return;
   Surface scratch(1, 1);
@@ -564,10 +523,7 @@ void MakeDeferredPieces(TextPixelsCache& cache, std::size_t maxPieces) {
   const bool defers = cache.DefersPieces(), makes = cache.MakesPieces();
   cache.SetDefersPieces(false);
   cache.SetMakesPieces(true);
-  const std::size_t before = cache.PieceCount();
   for (const DeferredText& text : texts) {
-    // Stopped at the bound, counted from the start (a cache started afresh holds fewer).
-    if (cache.PieceCount() >= before && cache.PieceCount() - before >= maxPieces) break;
     UseFont(context, text.font);
     std::vector<cairo_glyph_t> glyphs;
     glyphs.reserve(text.glyphs.size());
@@ -620,17 +576,6 @@ void Painter::DrawTextOutline(const Pen& pen, const Font& font, std::string_view
   StrokeWith(pen);
 }
 
-void Painter::NoteForPieces(const Pen& pen, const Font& font, std::string_view text, Point anchor, Rgb background) {
-  if (!textPixels_ || text.empty()) return;
-  const TextMetrics metrics = MeasureText(font, text);
-  const std::optional<GlyphRun> run = GlyphsFrom(context_, std::string(text), PixelCentre(anchor.x) - metrics.advance / 2,
-                                                 PixelCentre(anchor.y) + metrics.ascent);
-  Box relative;
-  if (!run || run->count < 2 || !RelativeBox(context_, *textPixels_, font, *run, &relative)) return;
-  textPixels_->Defer(NoteOf(pen, font, run->glyphs.get(), run->count, run->originX, run->originY, relative,
-                            ToArgb(background)));
-}
-
 // The stroke of the glyphs shifted by whole pixels is the same stroke shifted: glyph positions
 // from the whole-pixel origin are the same doubles, so their fixed-point coordinates differ by
 // whole pixels too. Over one colour, the box's pixels are then the kept ones.
@@ -640,18 +585,36 @@ bool Painter::DrawKeptText(const Pen& pen, const Font& font, const std::string& 
       cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
     return false;
   }
-  std::optional<GlyphRun> run = GlyphsFrom(context_, utf8, x, y);
-  if (!run) return false;
-  const GlyphArray& glyphs = run->glyphs;
-  const int count = run->count;
-  const double originX = run->originX, originY = run->originY;
+  // The glyphs where the text's path puts them: from the current point, which the path holds in
+  // its fixed-point coordinates.
+  cairo_new_path(context_);
+  cairo_move_to(context_, x, y);
+  double pointX = 0, pointY = 0;
+  cairo_get_current_point(context_, &pointX, &pointY);
+  cairo_new_path(context_);
+  cairo_glyph_t* glyphData = nullptr;
+  int count = 0;
+  if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(context_), pointX, pointY, utf8.c_str(),
+                                       static_cast<int>(utf8.size()), &glyphData, &count, nullptr, nullptr,
+                                       nullptr) != CAIRO_STATUS_SUCCESS) {
+    return false;
+  }
+  const GlyphArray glyphs(glyphData, &cairo_glyph_free);
+  const double originX = std::floor(pointX);
+  const double originY = std::floor(pointY);
   const std::string key = KeyOf(font, pen.color, glyphs.get(), count, originX, originY);
   const TextPixels* kept = textPixels_->Find(key);
   Box relative;
   if (kept) {
     relative = {kept->left, kept->top, kept->left + kept->width, kept->top + kept->height};
-  } else if (!RelativeBox(context_, *textPixels_, font, *run, &relative)) {
-    return true;  // no outline: nothing to stroke
+  } else {
+    GlyphStrokeExtents extents;
+    if (!StrokeExtents(context_, *textPixels_, font, glyphs.get(), count, &extents)) return true;  // no outline: nothing to stroke
+    // One pixel beyond the stroke's extents on every side.
+    relative = {static_cast<int>(std::floor(extents.left - originX)) - 1,
+                static_cast<int>(std::floor(extents.top - originY)) - 1,
+                static_cast<int>(std::ceil(extents.right - originX)) + 1,
+                static_cast<int>(std::ceil(extents.bottom - originY)) + 1};
   }
   const Words words = WordsOf(target);
   const int left = static_cast<int>(originX) + relative.left;

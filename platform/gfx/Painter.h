@@ -2,7 +2,6 @@
 // polylines, and stroked text outlines (copied from a TextPixelsCache where it holds them).
 #pragma once
 
-#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,10 +49,6 @@ class Painter {
   // ascent above the baseline) at anchor.y.
   void DrawTextOutline(const Pen& pen, const Font& font, std::string_view text, Point anchor);
 
-  // With `textPixels`, notes there a text likely to be drawn soon as DrawTextOutline would draw it
-  // over `background`, so that MakeDeferredPieces makes its missing pieces too; nothing is drawn.
-  void NoteForPieces(const Pen& pen, const Font& font, std::string_view text, Point anchor, Rgb background);
-
   // The metrics that DrawTextOutline places the text by.
   TextMetrics MeasureText(const Font& font, std::string_view text);
 
@@ -71,7 +66,6 @@ class Painter {
 // Makes the pieces that the texts noted by a cache deferring them (TextPixelsCache::DefersPieces)
 // were missing, as drawing them would have, and forgets the notes. For after a drawing whose picture
 // is out: later texts alike are then put together from the pieces.
-// Stops before the next text once `maxPieces` pieces are made (the notes left are forgotten too).
-void MakeDeferredPieces(TextPixelsCache& cache, std::size_t maxPieces = static_cast<std::size_t>(-1));
+void MakeDeferredPieces(TextPixelsCache& cache);
 
 }  // namespace vardex::gfx

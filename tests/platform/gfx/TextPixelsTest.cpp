@@ -189,32 +189,6 @@ TEST(TextPixels, DeferredPiecesMadeAfterEachDrawingPutLaterTextsTogether) {
   EXPECT_EQ(unmade.DeferredCount(), TextPixelsCache::kMaxDeferred);
 }
 
-// Texts noted ahead of their drawing have their pieces made with the deferred ones: drawn afterwards,
-// each is put together, as stroked. A bound on the making stops it between texts.
-TEST(TextPixels, TextsNotedAheadArePutTogetherFromThePiecesMadeForThem) {
-  const char* texts[] = {"-216.5", "-216.4", "-95.3", "-12.0", "10.7"};
-  const Pen pen{{240, 240, 240}};
-  const Rgb background{130, 130, 130};
-  const Surface start = Filled(background);
-  TextPixelsCache noted, bounded;
-  for (TextPixelsCache* cache : {&noted, &bounded}) {
-    cache->SetDefersPieces(true);
-    Surface scratch(1, 1);
-    Painter painter(scratch, cache);
-    for (const char* text : texts) painter.NoteForPieces(pen, kLabelFont, text, {12, 9}, background);
-  }
-  EXPECT_EQ(noted.DeferredCount(), std::size(texts));
-  MakeDeferredPieces(noted);
-  MakeDeferredPieces(bounded, 1);
-  EXPECT_GT(bounded.PieceCount(), 0u);
-  EXPECT_LT(bounded.PieceCount(), noted.PieceCount());
-  EXPECT_EQ(bounded.DeferredCount(), 0u);
-  for (const char* text : texts) {
-    ExpectKeptTextsAsStroked(start, {{text, {20, 17}, pen}}, noted, text);
-  }
-  EXPECT_EQ(noted.TextsPutTogether(), std::size(texts));
-}
-
 // Long straight slanted edges can make the rasteriser take a pixel row whole when a piece is alone
 // but sample it within the whole text: such pieces are not used, and the text is as stroked.
 TEST(TextPixels, LargeTextsWithLongSlantedEdgesAreAsStroked) {
