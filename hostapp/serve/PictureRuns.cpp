@@ -1,4 +1,4 @@
-// PackRuns and PackOpaqueRuns: runs of equal pixels and stretches of literal ones.
+// PackRuns, PackOpaqueRuns and PackOpaquePicture: runs of equal pixels and stretches of literal ones.
 #include "hostapp/serve/PictureRuns.h"
 
 #include <algorithm>
