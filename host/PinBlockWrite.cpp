@@ -7,7 +7,7 @@ const bool kWriteBlocksWithAvx2 = vardex::controls::UseAvx2Loops();
 
 #if defined(VARDEX_AVX2_TARGET)
 [[gnu::target("avx2")]] int32_t WriteBlockAvx2(void* dst, const double* src, size_t taps, size_t total) {
-    detail::WriteTapsThenZerosBySizeClass(dst, src, taps, total);
+    detail::WriteTapsThenZerosBySizeClass<detail::kVector>(dst, src, taps, total);
     return 1;
 }
 #else
@@ -17,6 +17,17 @@ int32_t WriteBlockAvx2(void* dst, const double* src, size_t taps, size_t total) 
 #endif
 
 namespace detail {
+
+// This build's registers are 16 bytes wide.
+int32_t CopyTapsInOwnStores(void* dst, const double* src, size_t taps) {
+    WriteBytes(static_cast<unsigned char*>(dst), Taps<16>{reinterpret_cast<const unsigned char*>(src)}, taps * sizeof(double));
+    return 1;
+}
+
+int32_t WriteBlockInOwnStores(void* dst, const double* src, size_t taps, size_t total) {
+    WriteTapsThenZerosBySizeClass<16>(dst, src, taps, total);
+    return 1;
+}
 
 int32_t CopyTaps(void* dst, const double* src, size_t taps) {
     if (taps != 0) std::memcpy(dst, src, taps * sizeof(double));

@@ -20,22 +20,31 @@ extern const bool kWriteBlocksWithAvx2;
 // so that the call can end in them.
 
 namespace detail {
-// The portable writer's three cases, each out of line and ending the call: a block of taps alone
-// ("PlayBuffer") keeps nothing across its one copy, and so saves no registers. A tail of zeros
-// up to kShortTail doubles is cleared in the build's own stores (no loop) before the copy: the
-// library call it saves costs more than the stores at that size, and nothing is kept across the
-// copy. A longer tail takes the library's clear.
+// The portable writer's cases, each out of line and ending the call. It is the writer of processors
+// without AVX2, whose C library copies and clears in 16-byte stores, as this build does.
+// - Blocks up to kOwnStoresBlock doubles (4 KiB) are written in the build's own stores, which
+//   save the library's calls and their branches on the size; a block of taps alone ("PlayBuffer")
+//   has a writer of its own, without the clear's branches.
+// - Longer blocks take the library's copy, which has its own ways with large blocks. A tail of
+//   zeros up to kShortTail doubles is cleared in the build's own stores (no loop) before the copy;
+//   a longer one takes the library's clear.
+// Where the processor has AVX2 but VARDEX_KERNEL says "portable", the library's stores are twice
+// as wide as the build's, and the blocks up to 4 KiB take up to twice as long as its copy and clear.
+constexpr size_t kOwnStoresBlock = 512;
 constexpr size_t kShortTail = 32;
+int32_t CopyTapsInOwnStores(void* dst, const double* src, size_t taps);
+int32_t WriteBlockInOwnStores(void* dst, const double* src, size_t taps, size_t total);
 int32_t CopyTaps(void* dst, const double* src, size_t taps);
 int32_t ClearShortTailThenCopyTaps(void* dst, const double* src, size_t taps, size_t total);
 int32_t CopyTapsThenClear(void* dst, const double* src, size_t taps, size_t total);
 }  // namespace detail
 
-// The C library's copy and clear, which take the processor's widest stores (short tails of zeros
-// excepted): for a processor without AVX2, and wherever VARDEX_KERNEL says "portable". The choice
+// The writer for a processor without AVX2, and wherever VARDEX_KERNEL says "portable". The choice
 // of case is made inline, so that the call goes straight to the one it takes.
 [[gnu::always_inline]] inline int32_t WriteBlockPortable(void* dst, const double* src, size_t taps, size_t total) {
-    if (taps == total) return detail::CopyTaps(dst, src, taps);
+    const bool own = total <= detail::kOwnStoresBlock;
+    if (taps == total) return own ? detail::CopyTapsInOwnStores(dst, src, taps) : detail::CopyTaps(dst, src, taps);
+    if (own) return detail::WriteBlockInOwnStores(dst, src, taps, total);
     if (total - taps <= detail::kShortTail) return detail::ClearShortTailThenCopyTaps(dst, src, taps, total);
     return detail::CopyTapsThenClear(dst, src, taps, total);
 }
@@ -48,11 +57,17 @@ template <size_t width>
 using Chunk [[gnu::vector_size(width), gnu::aligned(1), gnu::may_alias]] = long long;
 
 // Where a block's bytes come from: the staged taps, or zeros. Put writes the `width` bytes at `at`.
+// The taps are moved in loads and stores of at most `lane` bytes, the build's widest register: a
+// wider value copied whole would go through the stack.
+template <size_t lane>
 struct Taps {
     const unsigned char* source;
     template <size_t width>
     [[gnu::always_inline]] void Put(unsigned char* block, size_t at) const {
-        *reinterpret_cast<Chunk<width>*>(block + at) = *reinterpret_cast<const Chunk<width>*>(source + at);
+        constexpr size_t step = width < lane ? width : lane;
+        for (size_t k = 0; k < width; k += step) {
+            *reinterpret_cast<Chunk<step>*>(block + at + k) = *reinterpret_cast<const Chunk<step>*>(source + at + k);
+        }
     }
 };
 struct Zeros {
@@ -113,12 +128,13 @@ template <class Source>
     }
 }
 
-// The taps, then zeros to the block's end.
+// The taps, then zeros to the block's end, the taps moved in `lane`-byte registers.
+template <size_t lane>
 [[gnu::always_inline]] inline void WriteTapsThenZerosBySizeClass(void* dst, const double* src, size_t taps,
                                                                  size_t total) {
     auto* const bytes = static_cast<unsigned char*>(dst);
     const size_t copied = taps * sizeof(double);
-    WriteBytes(bytes, Taps{reinterpret_cast<const unsigned char*>(src)}, copied);
+    WriteBytes(bytes, Taps<lane>{reinterpret_cast<const unsigned char*>(src)}, copied);
     WriteBytes(bytes + copied, Zeros{}, (total - taps) * sizeof(double));
 }
 

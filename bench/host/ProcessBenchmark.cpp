@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/support/PairedComparison.h"
+#include "host/PinBlockWrite.h"
 #include "host/PlugIn.h"
 
 namespace {
@@ -176,13 +177,17 @@ bool PinHoldsTheDesign(const Staged& staged) {
     return true;
 }
 
+// "Process/" with the AVX2 writer, "Process portable/" with the portable one (a processor without
+// AVX2, or VARDEX_KERNEL=portable).
+std::string Prefix() { return vardex::host::kWriteBlocksWithAvx2 ? "Process/" : "Process portable/"; }
+
 void RegisterProcessPairs() {
     const std::pair<const char*, uint32_t> formats[] = {{"PlayBuffer", PlayBuffer}, {"VarLen", VarLen | SampleFormat64}};
     for (const auto& [name, flags] : formats) {
         for (int32_t capacity : {64, 512, 4096}) {
             for (const Layout& layout : kLayouts) {
                 const std::string label =
-                    std::string("Process/") + name + "/" + std::to_string(capacity) + "/" + layout.name + " vs floor";
+                    Prefix() + name + "/" + std::to_string(capacity) + "/" + layout.name + " vs floor";
                 vardex::bench::RegisterPair(label, [flags, capacity, &layout, label] {
                     const Placements placements = Place(flags, capacity, layout);
                     for (const auto& staged : placements) {
@@ -197,7 +202,7 @@ void RegisterProcessPairs() {
             }
         }
         for (const Layout& layout : kLayouts) {
-            const std::string label = std::string("Process/") + name + "/64/" + layout.name + " floor called vs floor";
+            const std::string label = Prefix() + name + "/64/" + layout.name + " floor called vs floor";
             vardex::bench::RegisterPair(label, [flags, &layout] {
                 const Placements placements = Place(flags, 64, layout);
                 return std::make_pair(PlacedBatch(placements, [](Staged& s) { FloorCalled(s); }),

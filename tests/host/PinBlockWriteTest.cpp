@@ -89,12 +89,14 @@ TEST_P(PinBlockWrite, GivesTheTapsThenZerosForEveryShortBlock) {
 }
 
 // Longer blocks: the loop, its stores moved onto vector boundaries past 64 doubles, and the one
-// to four vectors left after it, at every start modulo a vector.
+// to four vectors left after it, at every start modulo a vector; past 512 doubles the portable
+// writer's library copy, with a tail of zeros of 32 doubles or fewer cleared in its own stores.
 TEST_P(PinBlockWrite, GivesTheTapsThenZerosForLongBlocks) {
     const Build& build = GetParam();
     if (!CanRun(build)) GTEST_SKIP() << "no AVX2 on this processor";
-    for (size_t total : {95, 96, 97, 128, 200, 255, 256, 257, 1000, 4096}) {
-        for (size_t taps : {size_t{0}, size_t{1}, size_t{31}, size_t{32}, size_t{33}, total / 2, total - 17, total - 1, total}) {
+    for (size_t total : {95, 96, 97, 128, 200, 255, 256, 257, 511, 512, 513, 1000, 4096}) {
+        for (size_t taps : {size_t{0}, size_t{1}, size_t{31}, size_t{32}, size_t{33}, total / 2, total - 33, total - 32,
+                            total - 17, total - 1, total}) {
             for (size_t offset : {0, 8, 16, 24}) {
                 SCOPED_TRACE(testing::Message() << "taps " << taps << " of " << total << ", offset " << offset);
                 CheckBlock(build, taps, total, offset);
