@@ -19,17 +19,21 @@ extern const bool kWriteBlocksWithAvx2;
 // not overlap src[0, taps). They give the same bytes, and return 1, the processing call's result,
 // so that the call can end in them.
 
+// Whether the C library copies and clears in AVX2's 32-byte stores, twice as wide as the portable
+// build's: the processor has AVX2 and the library is not told to leave it (GLIBC_TUNABLES), as the
+// library itself asks. Read once, when the library is loaded.
+extern const bool kLibraryCopiesWithAvx2;
+
 namespace detail {
-// The portable writer's cases, each out of line and ending the call. It is the writer of processors
-// without AVX2, whose C library copies and clears in 16-byte stores, as this build does.
-// - Blocks up to kOwnStoresBlock doubles (4 KiB) are written in the build's own stores, which
+// The portable writer's cases, each out of line and ending the call.
+// - Where the library's stores are no wider than this build's (a processor without AVX2), blocks
+//   up to kOwnStoresBlock doubles (4 KiB) are written in the build's own 16-byte stores, which
 //   save the library's calls and their branches on the size; a block of taps alone ("PlayBuffer")
 //   has a writer of its own, without the clear's branches.
-// - Longer blocks take the library's copy, which has its own ways with large blocks. A tail of
-//   zeros up to kShortTail doubles is cleared in the build's own stores (no loop) before the copy;
-//   a longer one takes the library's clear.
-// Where the processor has AVX2 but VARDEX_KERNEL says "portable", the library's stores are twice
-// as wide as the build's, and the blocks up to 4 KiB take up to twice as long as its copy and clear.
+// - Longer blocks, and every block where the library's stores are wider, take the library's copy.
+//   A tail of zeros up to kShortTail doubles is cleared in the build's own stores (no loop) before
+//   the copy: the library call it saves costs more than the stores at that size. A longer tail
+//   takes the library's clear.
 constexpr size_t kOwnStoresBlock = 512;
 constexpr size_t kShortTail = 32;
 int32_t CopyTapsInOwnStores(void* dst, const double* src, size_t taps);
@@ -39,14 +43,22 @@ int32_t ClearShortTailThenCopyTaps(void* dst, const double* src, size_t taps, si
 int32_t CopyTapsThenClear(void* dst, const double* src, size_t taps, size_t total);
 }  // namespace detail
 
-// The writer for a processor without AVX2, and wherever VARDEX_KERNEL says "portable". The choice
-// of case is made inline, so that the call goes straight to the one it takes.
-[[gnu::always_inline]] inline int32_t WriteBlockPortable(void* dst, const double* src, size_t taps, size_t total) {
-    const bool own = total <= detail::kOwnStoresBlock;
-    if (taps == total) return own ? detail::CopyTapsInOwnStores(dst, src, taps) : detail::CopyTaps(dst, src, taps);
-    if (own) return detail::WriteBlockInOwnStores(dst, src, taps, total);
+// The writer for a processor without AVX2, and wherever VARDEX_KERNEL says "portable", with the
+// library's stores wider than the build's or not. The choice of case is made inline, so that the
+// call goes straight to the one it takes.
+[[gnu::always_inline]] inline int32_t WriteBlockPortable(void* dst, const double* src, size_t taps, size_t total,
+                                                         bool libraryCopiesWider) {
+    if (!libraryCopiesWider && total <= detail::kOwnStoresBlock) {
+        return taps == total ? detail::CopyTapsInOwnStores(dst, src, taps)
+                             : detail::WriteBlockInOwnStores(dst, src, taps, total);
+    }
+    if (taps == total) return detail::CopyTaps(dst, src, taps);
     if (total - taps <= detail::kShortTail) return detail::ClearShortTailThenCopyTaps(dst, src, taps, total);
     return detail::CopyTapsThenClear(dst, src, taps, total);
+}
+
+[[gnu::always_inline]] inline int32_t WriteBlockPortable(void* dst, const double* src, size_t taps, size_t total) {
+    return WriteBlockPortable(dst, src, taps, total, kLibraryCopiesWithAvx2);
 }
 
 namespace detail {

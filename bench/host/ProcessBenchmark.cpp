@@ -177,9 +177,12 @@ bool PinHoldsTheDesign(const Staged& staged) {
     return true;
 }
 
-// "Process/" with the AVX2 writer, "Process portable/" with the portable one (a processor without
-// AVX2, or VARDEX_KERNEL=portable).
-std::string Prefix() { return vardex::host::kWriteBlocksWithAvx2 ? "Process/" : "Process portable/"; }
+// "Process/" with the AVX2 writer; with the portable one (a processor without AVX2, or
+// VARDEX_KERNEL=portable), "Process portable/", and more where the C library copies with AVX2.
+std::string Prefix() {
+    if (vardex::host::kWriteBlocksWithAvx2) return "Process/";
+    return vardex::host::kLibraryCopiesWithAvx2 ? "Process portable, C library with AVX2/" : "Process portable/";
+}
 
 void RegisterProcessPairs() {
     const std::pair<const char*, uint32_t> formats[] = {{"PlayBuffer", PlayBuffer}, {"VarLen", VarLen | SampleFormat64}};

@@ -17,8 +17,14 @@ void Avx2Writer(void* dst, const double* src, size_t taps, size_t total) {
     vardex::host::WriteBlockAvx2(dst, src, taps, total);
 }
 
+// The portable writer as it writes where the C library's stores are no wider than its own, and
+// where they are wider (AVX2).
 void PortableWriter(void* dst, const double* src, size_t taps, size_t total) {
-    vardex::host::WriteBlockPortable(dst, src, taps, total);
+    vardex::host::WriteBlockPortable(dst, src, taps, total, false);
+}
+
+void PortableWriterBesideWiderLibrary(void* dst, const double* src, size_t taps, size_t total) {
+    vardex::host::WriteBlockPortable(dst, src, taps, total, true);
 }
 
 struct Build {
@@ -89,8 +95,9 @@ TEST_P(PinBlockWrite, GivesTheTapsThenZerosForEveryShortBlock) {
 }
 
 // Longer blocks: the loop, its stores moved onto vector boundaries past 64 doubles, and the one
-// to four vectors left after it, at every start modulo a vector; past 512 doubles the portable
-// writer's library copy, with a tail of zeros of 32 doubles or fewer cleared in its own stores.
+// to four vectors left after it, at every start modulo a vector; the portable writer's library
+// copy (past 512 doubles, or at every size beside a wider library), with a tail of zeros of 32
+// doubles or fewer cleared in its own stores.
 TEST_P(PinBlockWrite, GivesTheTapsThenZerosForLongBlocks) {
     const Build& build = GetParam();
     if (!CanRun(build)) GTEST_SKIP() << "no AVX2 on this processor";
@@ -108,6 +115,7 @@ TEST_P(PinBlockWrite, GivesTheTapsThenZerosForLongBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(Builds, PinBlockWrite,
                          testing::Values(Build{"Portable", PortableWriter, false},
+                                         Build{"PortableBesideWiderLibrary", PortableWriterBesideWiderLibrary, false},
                                          Build{"Avx2", Avx2Writer, true}),
                          [](const testing::TestParamInfo<Build>& info) { return std::string(info.param.name); });
 
