@@ -1,19 +1,14 @@
 // The processing call's block writers, and the choice between them made once when the library is loaded.
 #include "host/PinBlockWrite.h"
 
-#if __has_include(<sys/platform/x86.h>)
-#include <sys/platform/x86.h>
-#endif
+// host/LibraryCopyWidth.c
+extern "C" bool vardex_library_copies_with_avx2(void);
 
 namespace vardex::host {
 
 const bool kWriteBlocksWithAvx2 = vardex::controls::UseAvx2Loops();
 
-#if __has_include(<sys/platform/x86.h>)
-const bool kLibraryCopiesWithAvx2 = CPU_FEATURE_ACTIVE(AVX2);
-#else
-const bool kLibraryCopiesWithAvx2 = false;
-#endif
+const bool kLibraryCopiesWithAvx2 = vardex_library_copies_with_avx2();
 
 #if defined(VARDEX_AVX2_TARGET)
 [[gnu::target("avx2")]] int32_t WriteBlockAvx2(void* dst, const double* src, size_t taps, size_t total) {
