@@ -25,6 +25,11 @@ def ratio_text(x):
     return f"{x:.3f}" if x >= 0.001 else f"{x:.2e}"
 
 
+def time_text(us):
+    """Microseconds in two decimals, or in three figures below 1 us (a short block's copy)."""
+    return f"{us:.2f}us" if us >= 1 else f"{us:.3g}us"
+
+
 def main():
     found = list(rows(sys.argv[1:]))
     if not found:
@@ -35,7 +40,7 @@ def main():
     for r in found:
         name = r["name"].split("/iterations")[0]
         print(f"{name:<{width}}  {ratio_text(r['ratio']):>7}  {ratio_text(r['ratio_lo']):>7}..{ratio_text(r['ratio_hi']):<7}"
-              f"  {r['ours_us']:10.2f}us  {r['peer_us']:10.2f}us")
+              f"  {time_text(r['ours_us']):>12}  {time_text(r['peer_us']):>12}")
 
 
 if __name__ == "__main__":
