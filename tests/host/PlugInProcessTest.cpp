@@ -164,6 +164,21 @@ TEST(Process, TheKernelSettingChoosesTheBlockWriter) {
     }
 }
 
+// Whether the C library copies with AVX2 is its own answer: wherever the processor has AVX2, unless
+// GLIBC_TUNABLES takes it away (as the narrow-library run of these tests does).
+TEST(Process, TheLibraryTellsItsCopyWidth) {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables != nullptr && std::strstr(tunables, "-AVX2") != nullptr) {
+        EXPECT_FALSE(vardex::host::kLibraryCopiesWithAvx2);
+    } else {
+#if defined(__x86_64__) || defined(__i386__)
+        EXPECT_EQ(vardex::host::kLibraryCopiesWithAvx2, __builtin_cpu_supports("avx2") != 0);
+#else
+        EXPECT_FALSE(vardex::host::kLibraryCopiesWithAvx2);
+#endif
+    }
+}
+
 TEST(Process, WithoutStagingBufferGivesZeros) {
     FakeHost::outputPin = PinBuffer{};
     PlugIn plugIn(&FakeHost::Callback, 0, 0);
